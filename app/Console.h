@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+/// Where the test run speaks to its user.
+class Console {
+ public:
+  virtual ~Console() {}
+
+  /// Writes `text` as it stands; it is on the console when the call returns.
+  virtual void Write(const std::string& text) = 0;
+
+  /// The closing wait for a key, after everything written so far is shown.
+  virtual void Pause() = 0;
+};

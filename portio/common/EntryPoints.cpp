@@ -1,0 +1,149 @@
+// The thirteen entry points of an "io" library, the same in every library:
+// each library supplies only its PortBackend. The program calls PortOut and
+// PortIn; the others work on the same port for any other caller. Builds for
+// tests leave out one entry point by defining PORTIO_OMIT_<NAME>.
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "PortBackend.h"
+#include "PortTrace.h"
+#include "portio/PortIoAbi.h"
+
+namespace {
+
+// The trace file is opened at the first access, so that a path that cannot be
+// written stops the run before the port is touched.
+portio::PortTrace& Trace() {
+  static portio::PortTrace trace = [] {
+    const char* const path = std::getenv(portio::kTraceSetting);
+    if (path == nullptr || *path == '\0') {
+      return portio::PortTrace();
+    }
+    std::FILE* const file = std::fopen(path, "w");
+    if (file == nullptr) {
+      std::fprintf(stderr, "io: cannot write the port trace to %s (%s=%s): %s\n", path,
+                   portio::kTraceSetting, path, std::strerror(errno));
+      std::exit(1);
+    }
+    return portio::PortTrace(file);
+  }();
+  return trace;
+}
+
+portio::PortBackend& OpenPort() {
+  Trace();
+  return portio::ActiveBackend();
+}
+
+portio::PortBackend& Port() {
+  static portio::PortBackend& backend = OpenPort();
+  return backend;
+}
+
+std::uint16_t PortAddress(std::int32_t port) { return static_cast<std::uint16_t>(port & 0xFFFF); }
+
+void WriteByte(std::uint16_t port, std::uint8_t value) {
+  portio::PortBackend& backend = Port();
+  backend.Write(port, value);
+  Trace().Record(true, port, value);
+}
+
+std::uint8_t ReadByte(std::uint16_t port) {
+  portio::PortBackend& backend = Port();
+  const std::uint8_t value = backend.Read(port);
+  Trace().Record(false, port, value);
+  return value;
+}
+
+std::uint8_t Bit(std::int32_t bit) { return static_cast<std::uint8_t>(1U << (bit & 7)); }
+
+}  // namespace
+
+// Wider accesses go to consecutive byte ports, lowest byte first.
+extern "C" {
+
+#ifndef PORTIO_OMIT_PORT_OUT
+PORTIO_EXPORT void PORTIO_CALL PortOut(std::int32_t port, std::int32_t value) {
+  WriteByte(PortAddress(port), static_cast<std::uint8_t>(value & 0xFF));
+}
+#endif
+
+PORTIO_EXPORT void PORTIO_CALL PortWordOut(std::int32_t port, std::int32_t value) {
+  for (std::uint16_t i = 0; i < 2; ++i) {
+    WriteByte(static_cast<std::uint16_t>(PortAddress(port) + i),
+              static_cast<std::uint8_t>((static_cast<std::uint32_t>(value) >> (8 * i)) & 0xFF));
+  }
+}
+
+PORTIO_EXPORT void PORTIO_CALL PortDWordOut(std::int32_t port, std::int32_t value) {
+  for (std::uint16_t i = 0; i < 4; ++i) {
+    WriteByte(static_cast<std::uint16_t>(PortAddress(port) + i),
+              static_cast<std::uint8_t>((static_cast<std::uint32_t>(value) >> (8 * i)) & 0xFF));
+  }
+}
+
+#ifndef PORTIO_OMIT_PORT_IN
+PORTIO_EXPORT std::int32_t PORTIO_CALL PortIn(std::int32_t port) {
+  return ReadByte(PortAddress(port));
+}
+#endif
+
+PORTIO_EXPORT std::int32_t PORTIO_CALL PortWordIn(std::int32_t port) {
+  std::uint32_t value = 0;
+  for (std::uint16_t i = 0; i < 2; ++i) {
+    value |= static_cast<std::uint32_t>(ReadByte(static_cast<std::uint16_t>(PortAddress(port) + i)))
+             << (8 * i);
+  }
+  return static_cast<std::int32_t>(value);
+}
+
+PORTIO_EXPORT std::int32_t PORTIO_CALL PortDWordIn(std::int32_t port) {
+  std::uint32_t value = 0;
+  for (std::uint16_t i = 0; i < 4; ++i) {
+    value |= static_cast<std::uint32_t>(ReadByte(static_cast<std::uint16_t>(PortAddress(port) + i)))
+             << (8 * i);
+  }
+  return static_cast<std::int32_t>(value);
+}
+
+PORTIO_EXPORT void PORTIO_CALL SetPortBit(std::int32_t port, std::int32_t bit) {
+  const std::uint16_t address = PortAddress(port);
+  WriteByte(address, static_cast<std::uint8_t>(ReadByte(address) | Bit(bit)));
+}
+
+PORTIO_EXPORT void PORTIO_CALL ClrPortBit(std::int32_t port, std::int32_t bit) {
+  const std::uint16_t address = PortAddress(port);
+  WriteByte(address, static_cast<std::uint8_t>(ReadByte(address) & ~Bit(bit)));
+}
+
+PORTIO_EXPORT void PORTIO_CALL NotPortBit(std::int32_t port, std::int32_t bit) {
+  const std::uint16_t address = PortAddress(port);
+  WriteByte(address, static_cast<std::uint8_t>(ReadByte(address) ^ Bit(bit)));
+}
+
+PORTIO_EXPORT std::int32_t PORTIO_CALL GetPortBit(std::int32_t port, std::int32_t bit) {
+  return (ReadByte(PortAddress(port)) & Bit(bit)) != 0 ? 1 : 0;
+}
+
+/// Shifts the register right by one, `bit` entering at the top.
+PORTIO_EXPORT void PORTIO_CALL RightPortShift(std::int32_t port, std::int32_t bit) {
+  const std::uint16_t address = PortAddress(port);
+  const unsigned int top = bit != 0 ? 0x80U : 0U;
+  WriteByte(address, static_cast<std::uint8_t>((ReadByte(address) >> 1) | top));
+}
+
+/// Shifts the register left by one, `bit` entering at the bottom.
+PORTIO_EXPORT void PORTIO_CALL LeftPortShift(std::int32_t port, std::int32_t bit) {
+  const std::uint16_t address = PortAddress(port);
+  const unsigned int bottom = bit != 0 ? 1U : 0U;
+  WriteByte(address, static_cast<std::uint8_t>(((ReadByte(address) << 1) | bottom) & 0xFF));
+}
+
+#ifndef PORTIO_OMIT_IS_DRIVER_INSTALLED
+PORTIO_EXPORT std::int32_t PORTIO_CALL IsDriverInstalled() { return 1; }
+#endif
+
+}  // extern "C"
