@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include "FakePlatform.h"
+#include "driver/Quorvin.h"
+
+namespace {
+
+struct DelayCase {
+  const char* name;
+  std::int64_t frequency;
+  std::int64_t firstReading;
+  std::int64_t ticksPerReading;  ///< also the measured overhead of one reading
+  unsigned int microseconds;
+  int readings;  ///< counter readings the wait takes, its start included
+};
+
+std::ostream& operator<<(std::ostream& out, const DelayCase& c) { return out << c.name; }
+
+class DelayTest : public ::testing::TestWithParam<DelayCase> {};
+
+TEST_P(DelayTest, WaitsForTheTargetLessOneReading) {
+  const DelayCase& c = GetParam();
+  fake::Platform& fake = fake::Reset();
+  fake.frequency = c.frequency;
+  fake.counter = c.firstReading;
+  fake.step = c.ticksPerReading;
+  Quorvin driver(0x378);
+
+  const int readsBefore = fake.counterReads;
+  driver.Delay(c.microseconds);
+  EXPECT_EQ(fake.counterReads - readsBefore, c.readings);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counters, DelayTest,
+    ::testing::Values(
+        // 10 MHz, 5 ticks a reading: 100 - 5 = 95 ticks, reached by the 19th
+        // reading after the start.
+        DelayCase{"TenMegahertz", 10000000, 0, 5, 10, 20},
+        // 3 MHz: 3 - 5 = -2 ticks, over at the first reading after the start.
+        DelayCase{"TargetBelowZero", 3000000, 0, 5, 1, 2},
+        DelayCase{"TargetEqualToOverhead", 5000000, 0, 5, 1, 2},
+        DelayCase{"ZeroFrequency", 0, 0, 5, 20000, 2},
+        DelayCase{"ZeroMicroseconds", 1000000000, 0, 1, 0, 2},
+        // The overhead is taken from the low 32 bits, across their wrap.
+        DelayCase{"OverheadAcrossWrap", 10000000, 0xFFFFFFFE, 5, 10, 20},
+        // 2^32 - 1 µs at 1 GHz needs the 64-bit product: 4294967295000 ticks
+        // less 10^9 of overhead, at 10^9 ticks a reading.
+        DelayCase{"LongestWait", 1000000000, 0, 1000000000, 0xFFFFFFFF, 4295}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+}  // namespace

@@ -1,0 +1,153 @@
+// The built program run as a user runs it, from a folder of its own with the
+// port library of each case beside it.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ProgramRunner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ProgramResult;
+using testing_support::ProgramRun;
+using testing_support::ReadTrace;
+using testing_support::ScratchFolder;
+using testing_support::TracedAccess;
+
+constexpr char kPrompt[] = "Press any key to continue . . . \n";
+constexpr char kLibraryFile[] = "libio.so";
+
+/// The program in a scratch folder, with or without a library beside it.
+class StagedProgram {
+ public:
+  explicit StagedProgram(const fs::path& library = {}) {
+    program = folder.Copy(QUORVIN_PROGRAM);
+    if (!library.empty()) {
+      folder.Copy(library, kLibraryFile);
+    }
+  }
+
+  ProgramResult Run(std::vector<std::pair<std::string, std::string>> environment = {},
+                    std::vector<std::string> arguments = {}) const {
+    ProgramRun run;
+    run.command = {program.string()};
+    run.command.insert(run.command.end(), arguments.begin(), arguments.end());
+    environment.emplace_back("QUORVIN_TRACE", TracePath().string());
+    run.environment = environment;
+    return testing_support::RunProgram(run);
+  }
+
+  fs::path TracePath() const { return folder.Path() / "trace.txt"; }
+  const ScratchFolder& Folder() const { return folder; }
+
+ private:
+  ScratchFolder folder;
+  fs::path program;
+};
+
+std::string Describe(const std::vector<TracedAccess>& trace) {
+  std::string text;
+  for (const TracedAccess& access : trace) {
+    char line[32];
+    std::snprintf(line, sizeof line, "%s %04X %02X\n", access.isWrite ? "out" : "in",
+                  static_cast<unsigned int>(access.port), static_cast<unsigned int>(access.value));
+    text += line;
+  }
+  return text;
+}
+
+TEST(ProgramBringUp, ReportsReadyAndPausesOnTheSimulatedProgrammer) {
+  const StagedProgram staged(QUORVIN_SIM_LIBRARY);
+  const ProgramResult result = staged.Run();
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.standardOutput, std::string("Initialized - OK\n") + kPrompt);
+  EXPECT_EQ(result.standardError, "");
+
+  // The port reset, then the bring-up; status reads show the idle lines.
+  EXPECT_EQ(Describe(ReadTrace(staged.TracePath())),
+            "out 0378 00\nout 0379 00\nout 037A 09\nout 037A 09\n"
+            "out 037A 04\nin 0379 C7\nout 0378 01\nin 0379 C7\n"
+            "out 037A 0D\nout 0378 00\nout 037A 09\n");
+}
+
+TEST(ProgramBringUp, LetsTheProgrammerSettleForFifteenMilliseconds) {
+  const StagedProgram staged(QUORVIN_SIM_LIBRARY);
+  ASSERT_EQ(staged.Run().exitCode, 0);
+  const std::vector<TracedAccess> trace = ReadTrace(staged.TracePath());
+  ASSERT_GE(trace.size(), 6U);
+  // Raising control bit 2, then the first status reading. The counter read
+  // that starts a wait is part of it, so one reading may come off.
+  const std::int64_t counterReadAllowance = 50000;
+  EXPECT_GE(trace[5].nanoseconds - trace[4].nanoseconds, 15000000 - counterReadAllowance);
+}
+
+TEST(ProgramBringUp, IgnoresItsArguments) {
+  const StagedProgram staged(QUORVIN_SIM_LIBRARY);
+  const ProgramResult plain = staged.Run();
+  const std::string plainTrace = Describe(ReadTrace(staged.TracePath()));
+  const ProgramResult withArguments = staged.Run({}, {"--help", "0x278", "-v"});
+  EXPECT_EQ(withArguments.exitCode, plain.exitCode);
+  EXPECT_EQ(withArguments.standardOutput, plain.standardOutput);
+  EXPECT_EQ(Describe(ReadTrace(staged.TracePath())), plainTrace);
+}
+
+TEST(ProgramBringUp, PauseTakesOneKeyFromStandardInput) {
+  const StagedProgram staged(QUORVIN_SIM_LIBRARY);
+  ProgramRun run;
+  run.command = {(staged.Folder().Path() / "quorvin-probe").string()};
+  run.standardInput = "xyz";
+  const ProgramResult result = testing_support::RunProgram(run);
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.standardOutput, std::string("Initialized - OK\n") + kPrompt);
+}
+
+struct UnusableCase {
+  const char* name;
+  fs::path library;  ///< empty: no library at all
+  const char* fakeLibraryText;
+};
+
+std::ostream& operator<<(std::ostream& out, const UnusableCase& c) { return out << c.name; }
+
+class ProgramWithoutUsablePort : public ::testing::TestWithParam<UnusableCase> {};
+
+TEST_P(ProgramWithoutUsablePort, SaysSoTouchesNoPortAndFails) {
+  const UnusableCase& c = GetParam();
+  const StagedProgram staged(c.library);
+  if (c.fakeLibraryText != nullptr) {
+    staged.Folder().Write(kLibraryFile, c.fakeLibraryText);
+  }
+  const ProgramResult result = staged.Run();
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.standardOutput, std::string("IO driver is not initialized!\n") + kPrompt);
+  EXPECT_EQ(result.standardError, "");
+  EXPECT_FALSE(fs::exists(staged.TracePath())) << "a port was touched";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Libraries, ProgramWithoutUsablePort,
+    ::testing::Values(
+        UnusableCase{"NoLibrary", {}, nullptr},
+        UnusableCase{"NotALoadableLibrary", {}, "this is not a shared library\n"},
+        UnusableCase{"WithoutIsDriverInstalled", QUORVIN_SIM_WITHOUT_IS_DRIVER_INSTALLED, nullptr},
+        UnusableCase{"WithoutPortOut", QUORVIN_SIM_WITHOUT_PORT_OUT, nullptr},
+        UnusableCase{"WithoutPortIn", QUORVIN_SIM_WITHOUT_PORT_IN, nullptr}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST(ProgramBringUp, ALibraryInTheWorkingDirectoryIsNotLoaded) {
+  const StagedProgram staged;
+  const ScratchFolder elsewhere;
+  elsewhere.Copy(QUORVIN_SIM_LIBRARY, kLibraryFile);
+  ProgramRun run;
+  run.command = {(staged.Folder().Path() / "quorvin-probe").string()};
+  run.workingDirectory = elsewhere.Path();
+  const ProgramResult result = testing_support::RunProgram(run);
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.standardOutput, std::string("IO driver is not initialized!\n") + kPrompt);
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "FakePlatform.h"
+#include "SimulatedFlash.h"
+#include "SimulatedProgrammer.h"
+#include "chip/FlashChip.h"
+#include "driver/Quorvin.h"
+
+namespace {
+
+constexpr std::uint8_t kManufacturer = 0x1F;
+constexpr std::uint8_t kDevice = 0x07;
+
+// The real driver and bus cycles against the simulated programmer and chip:
+// command sequences are judged by what the chip makes of them.
+class SimulatedChipTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fake::Platform& fake = fake::Reset();
+    fake.hardwareWrite = [this](std::int32_t port, std::int32_t value) {
+      programmer.Write(static_cast<std::uint16_t>(port), static_cast<std::uint8_t>(value));
+    };
+    fake.hardwareRead = [this](std::int32_t port) {
+      return static_cast<std::int32_t>(programmer.Read(static_cast<std::uint16_t>(port)));
+    };
+    driver = std::make_unique<Quorvin>(0x378);
+    chip = std::make_unique<FlashChip>(driver.get());
+    ASSERT_EQ(chip->Initialize(), 1);
+    chip->BeginAccess();
+  }
+
+  void TearDown() override { fake::Reset(); }
+
+  void Command(std::uint8_t command) {
+    chip->WriteByte(0x5555, 0xAA);
+    chip->WriteByte(0x2AAA, 0x55);
+    chip->WriteByte(0x5555, command);
+  }
+
+  sim::SimulatedFlash flash{kManufacturer, kDevice};
+  sim::SimulatedProgrammer programmer{flash, std::nullopt};
+  std::unique_ptr<Quorvin> driver;
+  std::unique_ptr<FlashChip> chip;
+};
+
+TEST_F(SimulatedChipTest, IdentificationModeShowsTheIdBytesUntilReset) {
+  EXPECT_EQ(chip->ReadByte(0x00000), sim::SimulatedFlash::kErased);
+  Command(0x90);
+  EXPECT_EQ(chip->ReadByte(0x00000), kManufacturer);
+  EXPECT_EQ(chip->ReadByte(0x00001), kDevice);
+  EXPECT_EQ(chip->ReadByte(0x00002), 0x00);
+  EXPECT_EQ(chip->ReadByte(0x3FFF2), 0x00);
+  Command(0xF0);
+  EXPECT_FALSE(flash.InIdentificationMode());
+  EXPECT_EQ(chip->ReadByte(0x00001), sim::SimulatedFlash::kErased);
+}
+
+TEST_F(SimulatedChipTest, WritesReachTheChipAtTheShiftedAddress) {
+  chip->WriteByte(0x123456, 0x5A);
+  EXPECT_EQ(programmer.ShiftedAddress(), 0x123456U);
+  EXPECT_EQ(chip->ReadByte(0x3FFF2), sim::SimulatedFlash::kErased);
+  EXPECT_EQ(programmer.ShiftedAddress(), 0x3FFF2U);
+}
+
+TEST_F(SimulatedChipTest, ACycleOutOfOrderDropsTheSequence) {
+  chip->WriteByte(0x5555, 0xAA);
+  chip->WriteByte(0x5555, 0x55);  // belongs at 0x2AAA
+  chip->WriteByte(0x5555, 0x90);
+  EXPECT_FALSE(flash.InIdentificationMode());
+
+  // The cycle that broke a sequence may start the next one.
+  chip->WriteByte(0x5555, 0xAA);
+  Command(0x90);
+  EXPECT_TRUE(flash.InIdentificationMode());
+}
+
+TEST_F(SimulatedChipTest, TheSixCycleCommandLocksOnlyTheTopBlock) {
+  Command(0x80);
+  Command(0x40);
+  chip->WriteByte(0x2AAA, 0xAA);
+  EXPECT_TRUE(flash.BlockLocked(0x3FFF2));
+  EXPECT_FALSE(flash.BlockLocked(0x00002));
+  Command(0x90);
+  EXPECT_EQ(chip->ReadByte(0x00002), 0x00);
+  EXPECT_EQ(chip->ReadByte(0x3FFF2), 0x01);
+}
+
+TEST_F(SimulatedChipTest, AnInterruptedSixCycleCommandLocksNothing) {
+  Command(0x80);
+  chip->WriteByte(0x5555, 0xAA);
+  chip->WriteByte(0x5555, 0x40);
+  Command(0x40);
+  EXPECT_FALSE(flash.BlockLocked(0x3FFF2));
+}
+
+TEST(SimulatedProgrammerLines, ParallelModeClocksNothing) {
+  sim::SimulatedFlash flash(kManufacturer, kDevice);
+  sim::SimulatedProgrammer programmer(flash, std::nullopt);
+  programmer.Write(0x37A, 0x02);
+  for (int i = 0; i < 4; ++i) {
+    programmer.Write(0x378, 0x00);
+    programmer.Write(0x378, 0x07);  // rising address and read clocks
+  }
+  EXPECT_EQ(programmer.ShiftedAddress(), 0U);
+  EXPECT_EQ(programmer.Read(0x379), sim::SimulatedProgrammer::kIdleStatusLines | 0x40);
+}
+
+TEST(SimulatedProgrammerLines, StatusLinesOtherThanReadBackStayFixed) {
+  sim::SimulatedFlash flash(kManufacturer, kDevice);
+  sim::SimulatedProgrammer programmer(flash, std::nullopt);
+  // Load the erased byte 0xFF: every bit read back is a 1, so bit 6 is low.
+  programmer.Write(0x378, 0x02);
+  programmer.Write(0x378, 0x06);
+  EXPECT_EQ(programmer.Read(0x379), sim::SimulatedProgrammer::kIdleStatusLines);
+  EXPECT_NE(programmer.Read(0x379), 0x00);
+
+  sim::SimulatedProgrammer fixed(flash, std::uint8_t{0x40});
+  fixed.Write(0x378, 0x02);
+  fixed.Write(0x378, 0x06);
+  EXPECT_EQ(fixed.Read(0x379), 0x40);
+  EXPECT_EQ(fixed.Read(0x37B), 0xFF) << "outside the port";
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace testing_support {
+
+/// How to start a program for a test.
+struct ProgramRun {
+  /// The command: the program, then its arguments.
+  std::vector<std::string> command;
+  /// Settings added to a clean copy of the test's environment, from which
+  /// LD_LIBRARY_PATH and every QUORVIN_ setting have been taken out.
+  std::vector<std::pair<std::string, std::string>> environment;
+  /// Bytes on standard input, which is at its end after them.
+  std::string standardInput;
+  /// Working directory; empty for the test's own.
+  std::filesystem::path workingDirectory;
+};
+
+struct ProgramResult {
+  /// The exit status, or 128 + the signal that ended the program.
+  int exitCode = -1;
+  std::string standardOutput;
+  std::string standardError;
+};
+
+/// Runs the program to its end.
+ProgramResult RunProgram(const ProgramRun& run);
+
+/// A fresh, empty folder that is removed with the object.
+class ScratchFolder {
+ public:
+  ScratchFolder();
+  ~ScratchFolder();
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  const std::filesystem::path& Path() const { return path; }
+
+  /// Copies `file` into the folder, under `name` (its own name when empty).
+  std::filesystem::path Copy(const std::filesystem::path& file, const std::string& name = {}) const;
+
+  /// Writes `text` into a new file `name` in the folder.
+  std::filesystem::path Write(const std::string& name, const std::string& text) const;
+
+ private:
+  std::filesystem::path path;
+};
+
+/// One line of a port trace.
+struct TracedAccess {
+  std::int64_t nanoseconds = 0;
+  bool isWrite = false;
+  std::uint16_t port = 0;
+  std::uint8_t value = 0;
+};
+
+/// Reads a port trace file; a line that does not parse fails the test.
+std::vector<TracedAccess> ReadTrace(const std::filesystem::path& file);
+
+std::string ReadFile(const std::filesystem::path& file);
+
+}  // namespace testing_support

@@ -1,0 +1,85 @@
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "ProgramRunner.h"
+
+extern char** environ;
+
+namespace testing_support {
+
+namespace {
+
+bool ScrubbedFromEnvironment(const char* entry) {
+  return std::strncmp(entry, "LD_LIBRARY_PATH=", 16) == 0 ||
+         std::strncmp(entry, "QUORVIN_", 8) == 0;
+}
+
+std::vector<std::string> ChildEnvironment(const ProgramRun& run) {
+  std::vector<std::string> entries;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    if (!ScrubbedFromEnvironment(*entry)) {
+      entries.emplace_back(*entry);
+    }
+  }
+  for (const auto& [name, value] : run.environment) {
+    entries.push_back(name + "=" + value);
+  }
+  return entries;
+}
+
+std::vector<char*> PointersTo(std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  for (std::string& text : strings) {
+    pointers.push_back(text.data());
+  }
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+}  // namespace
+
+ProgramResult RunProgram(const ProgramRun& run) {
+  const ScratchFolder streams;
+  const std::filesystem::path input = streams.Write("stdin", run.standardInput);
+  const std::filesystem::path output = streams.Path() / "stdout";
+  const std::filesystem::path errors = streams.Path() / "stderr";
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
+  posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
+  if (!run.workingDirectory.empty()) {
+    posix_spawn_file_actions_addchdir_np(&actions, run.workingDirectory.c_str());
+  }
+
+  std::vector<std::string> arguments = run.command;
+  std::vector<std::string> environment = ChildEnvironment(run);
+  std::vector<char*> argv = PointersTo(arguments);
+  std::vector<char*> envp = PointersTo(environment);
+
+  ProgramResult result;
+  pid_t child = 0;
+  const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
+    result.standardError = std::string("cannot start: ") + std::strerror(spawned);
+    return result;
+  }
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.standardOutput = ReadFile(output);
+  result.standardError = ReadFile(errors);
+  return result;
+}
+
+}  // namespace testing_support
