@@ -1,7 +1,9 @@
 #include "app/TestRun.h"
 
 #include "app/Console.h"
+#include "app/ProbeReport.h"
 #include "chip/FlashChip.h"
+#include "chip/Probes.h"
 
 namespace {
 
@@ -28,7 +30,15 @@ int RunTest(ProgrammerDriver* driver, Console& console) {
   if (status == kReady) {
     console.Write("Initialized - OK\n");
   }
+
+  // Each line is out before the next probe starts; the probes run only in
+  // this order, each relying on the chip state the one before left.
+  console.Write("\n");
+  console.Write(ProbeReportLine(1, Probe1(*chip)));
+  console.Write(ProbeReportLine(2, Probe2(*chip)));
+  console.Write(ProbeReportLine(3, Probe3(*chip)));
   delete chip;
+  console.Write("\n");
   console.Pause();
   return 0;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "RecordingConsole.h"
 #include "app/TestRun.h"
@@ -8,14 +9,19 @@
 
 namespace {
 
-/// A driver whose bring-up ends as told and which counts its destruction.
+/// A driver whose bring-up ends as told, which counts its destruction and
+/// notes at each 20 ms wait how much of the report is already out.
 class ScriptedDriver : public ProgrammerDriver {
  public:
-  ScriptedDriver(int initializeResult, int& destroyedCount)
-      : result(initializeResult), destroyed(destroyedCount) {}
+  ScriptedDriver(int initializeResult, int& destroyedCount, const RecordingConsole& console)
+      : result(initializeResult), destroyed(destroyedCount), output(console) {}
   ~ScriptedDriver() override { ++destroyed; }
 
-  void Delay(unsigned int) override {}
+  void Delay(unsigned int microseconds) override {
+    if (microseconds == 20000) {
+      reportSoFar.push_back(output.transcript);
+    }
+  }
   void ModifyPort(int, unsigned short) override {}
   void ShiftAddress(unsigned int, unsigned char) override {}
   unsigned char ReadData() override { return 0x00; }
@@ -25,7 +31,19 @@ class ScriptedDriver : public ProgrammerDriver {
  private:
   int result;
   int& destroyed;
+  const RecordingConsole& output;
+
+ public:
+  std::vector<std::string> reportSoFar;
 };
+
+// Every byte this driver reads back is 0x00.
+#define kReport                    \
+  "\n"                             \
+  "#1: [00]=0x00; [01]=0x00\n"     \
+  "#2: [00]=0x00; [01]=0x00\n"     \
+  "#3: [00]=0x00; [01]=0x00\n"     \
+  "\n"
 
 struct RunCase {
   const char* name;
@@ -41,8 +59,8 @@ class TestRunTest : public ::testing::TestWithParam<RunCase> {};
 TEST_P(TestRunTest, ReportsTheBringUpAndKeepsTheDriver) {
   const RunCase& c = GetParam();
   int destroyed = 0;
-  auto* const driver = new ScriptedDriver(c.initializeResult, destroyed);
   RecordingConsole console;
+  auto* const driver = new ScriptedDriver(c.initializeResult, destroyed, console);
 
   EXPECT_EQ(RunTest(driver, console), c.exitCode);
   EXPECT_EQ(console.transcript, c.transcript);
@@ -50,13 +68,26 @@ TEST_P(TestRunTest, ReportsTheBringUpAndKeepsTheDriver) {
   delete driver;
 }
 
+TEST(TestRunReport, EachLineIsOutBeforeTheNextProbeStarts) {
+  int destroyed = 0;
+  RecordingConsole console;
+  ScriptedDriver driver(1, destroyed, console);
+  RunTest(&driver, console);
+  // Two 20 ms waits in each probe.
+  const std::string header = "Initialized - OK\n\n";
+  const std::string line1 = header + "#1: [00]=0x00; [01]=0x00\n";
+  const std::string line2 = line1 + "#2: [00]=0x00; [01]=0x00\n";
+  EXPECT_EQ(driver.reportSoFar,
+            (std::vector<std::string>{header, header, line1, line1, line2, line2}));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Results, TestRunTest,
     ::testing::Values(RunCase{"HardwareTestFailed", 0, "H/W test failed!\n<PAUSE>", 1},
                       RunCase{"PortLibraryUnusable", -1, "IO driver is not initialized!\n<PAUSE>", 1},
-                      RunCase{"Ready", 1, "Initialized - OK\n<PAUSE>", 0},
-                      RunCase{"OtherPositive", 2, "<PAUSE>", 0},
-                      RunCase{"OtherNegative", -2, "<PAUSE>", 0}),
+                      RunCase{"Ready", 1, "Initialized - OK\n" kReport "<PAUSE>", 0},
+                      RunCase{"OtherPositive", 2, kReport "<PAUSE>", 0},
+                      RunCase{"OtherNegative", -2, kReport "<PAUSE>", 0}),
     [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

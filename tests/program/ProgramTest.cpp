@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "ProgramRunner.h"
+#include "StagedProgram.h"
 
 namespace {
 
@@ -17,58 +19,32 @@ using testing_support::ProgramRun;
 using testing_support::ReadTrace;
 using testing_support::ScratchFolder;
 using testing_support::TracedAccess;
+using testing_support::Describe;
+using testing_support::kLibraryFile;
+using testing_support::kPrompt;
+using testing_support::StagedProgram;
 
-constexpr char kPrompt[] = "Press any key to continue . . . \n";
-constexpr char kLibraryFile[] = "libio.so";
+// A complete run on the simulated programmer with its default chip: the ID
+// bytes, both blocks unlocked, then the top block locked by the second probe.
+constexpr char kDefaultReport[] =
+    "Initialized - OK\n"
+    "\n"
+    "#1: [00]=0xDA; [01]=0x45\n"
+    "#2: [00]=0x00; [01]=0x00\n"
+    "#3: [00]=0x00; [01]=0x01\n"
+    "\n";
 
-/// The program in a scratch folder, with or without a library beside it.
-class StagedProgram {
- public:
-  explicit StagedProgram(const fs::path& library = {}) {
-    program = folder.Copy(QUORVIN_PROGRAM);
-    if (!library.empty()) {
-      folder.Copy(library, kLibraryFile);
-    }
-  }
-
-  ProgramResult Run(std::vector<std::pair<std::string, std::string>> environment = {},
-                    std::vector<std::string> arguments = {}) const {
-    ProgramRun run;
-    run.command = {program.string()};
-    run.command.insert(run.command.end(), arguments.begin(), arguments.end());
-    environment.emplace_back("QUORVIN_TRACE", TracePath().string());
-    run.environment = environment;
-    return testing_support::RunProgram(run);
-  }
-
-  fs::path TracePath() const { return folder.Path() / "trace.txt"; }
-  const ScratchFolder& Folder() const { return folder; }
-
- private:
-  ScratchFolder folder;
-  fs::path program;
-};
-
-std::string Describe(const std::vector<TracedAccess>& trace) {
-  std::string text;
-  for (const TracedAccess& access : trace) {
-    char line[32];
-    std::snprintf(line, sizeof line, "%s %04X %02X\n", access.isWrite ? "out" : "in",
-                  static_cast<unsigned int>(access.port), static_cast<unsigned int>(access.value));
-    text += line;
-  }
-  return text;
-}
-
-TEST(ProgramBringUp, ReportsReadyAndPausesOnTheSimulatedProgrammer) {
+TEST(ProgramBringUp, ResetsThePortThenBringsTheProgrammerUp) {
   const StagedProgram staged(QUORVIN_SIM_LIBRARY);
   const ProgramResult result = staged.Run();
   EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(result.standardOutput, std::string("Initialized - OK\n") + kPrompt);
+  EXPECT_EQ(result.standardOutput, std::string(kDefaultReport) + kPrompt);
   EXPECT_EQ(result.standardError, "");
 
   // The port reset, then the bring-up; status reads show the idle lines.
-  EXPECT_EQ(Describe(ReadTrace(staged.TracePath())),
+  std::vector<TracedAccess> trace = ReadTrace(staged.TracePath());
+  trace.resize(std::min<std::size_t>(trace.size(), 11));
+  EXPECT_EQ(Describe(trace),
             "out 0378 00\nout 0379 00\nout 037A 09\nout 037A 09\n"
             "out 037A 04\nin 0379 C7\nout 0378 01\nin 0379 C7\n"
             "out 037A 0D\nout 0378 00\nout 037A 09\n");
@@ -102,7 +78,7 @@ TEST(ProgramBringUp, PauseTakesOneKeyFromStandardInput) {
   run.standardInput = "xyz";
   const ProgramResult result = testing_support::RunProgram(run);
   EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(result.standardOutput, std::string("Initialized - OK\n") + kPrompt);
+  EXPECT_EQ(result.standardOutput, std::string(kDefaultReport) + kPrompt);
 }
 
 struct UnusableCase {
