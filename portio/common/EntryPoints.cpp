@@ -58,11 +58,26 @@ std::uint8_t ReadByte(std::uint16_t port) {
   return value;
 }
 
+// Wider accesses go to consecutive byte ports, lowest byte first.
+void WriteBytes(std::uint16_t port, std::int32_t value, int count) {
+  for (int i = 0; i < count; ++i) {
+    WriteByte(static_cast<std::uint16_t>(port + i),
+              static_cast<std::uint8_t>((static_cast<std::uint32_t>(value) >> (8 * i)) & 0xFF));
+  }
+}
+
+std::int32_t ReadBytes(std::uint16_t port, int count) {
+  std::uint32_t value = 0;
+  for (int i = 0; i < count; ++i) {
+    value |= static_cast<std::uint32_t>(ReadByte(static_cast<std::uint16_t>(port + i))) << (8 * i);
+  }
+  return static_cast<std::int32_t>(value);
+}
+
 std::uint8_t Bit(std::int32_t bit) { return static_cast<std::uint8_t>(1U << (bit & 7)); }
 
 }  // namespace
 
-// Wider accesses go to consecutive byte ports, lowest byte first.
 extern "C" {
 
 #ifndef PORTIO_OMIT_PORT_OUT
@@ -72,17 +87,11 @@ PORTIO_EXPORT void PORTIO_CALL PortOut(std::int32_t port, std::int32_t value) {
 #endif
 
 PORTIO_EXPORT void PORTIO_CALL PortWordOut(std::int32_t port, std::int32_t value) {
-  for (std::uint16_t i = 0; i < 2; ++i) {
-    WriteByte(static_cast<std::uint16_t>(PortAddress(port) + i),
-              static_cast<std::uint8_t>((static_cast<std::uint32_t>(value) >> (8 * i)) & 0xFF));
-  }
+  WriteBytes(PortAddress(port), value, 2);
 }
 
 PORTIO_EXPORT void PORTIO_CALL PortDWordOut(std::int32_t port, std::int32_t value) {
-  for (std::uint16_t i = 0; i < 4; ++i) {
-    WriteByte(static_cast<std::uint16_t>(PortAddress(port) + i),
-              static_cast<std::uint8_t>((static_cast<std::uint32_t>(value) >> (8 * i)) & 0xFF));
-  }
+  WriteBytes(PortAddress(port), value, 4);
 }
 
 #ifndef PORTIO_OMIT_PORT_IN
@@ -92,21 +101,11 @@ PORTIO_EXPORT std::int32_t PORTIO_CALL PortIn(std::int32_t port) {
 #endif
 
 PORTIO_EXPORT std::int32_t PORTIO_CALL PortWordIn(std::int32_t port) {
-  std::uint32_t value = 0;
-  for (std::uint16_t i = 0; i < 2; ++i) {
-    value |= static_cast<std::uint32_t>(ReadByte(static_cast<std::uint16_t>(PortAddress(port) + i)))
-             << (8 * i);
-  }
-  return static_cast<std::int32_t>(value);
+  return ReadBytes(PortAddress(port), 2);
 }
 
 PORTIO_EXPORT std::int32_t PORTIO_CALL PortDWordIn(std::int32_t port) {
-  std::uint32_t value = 0;
-  for (std::uint16_t i = 0; i < 4; ++i) {
-    value |= static_cast<std::uint32_t>(ReadByte(static_cast<std::uint16_t>(PortAddress(port) + i)))
-             << (8 * i);
-  }
-  return static_cast<std::int32_t>(value);
+  return ReadBytes(PortAddress(port), 4);
 }
 
 PORTIO_EXPORT void PORTIO_CALL SetPortBit(std::int32_t port, std::int32_t bit) {
