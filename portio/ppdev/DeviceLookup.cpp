@@ -1,0 +1,101 @@
+#include "DeviceLookup.h"
+
+#include <cctype>
+#include <fstream>
+#include <iterator>
+
+namespace ppdev {
+
+namespace {
+
+bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+
+// The kernel writes "<base>\t<upper base>\n"; only the first number matters.
+std::optional<std::uint16_t> ParseBase(const std::string& text) {
+  std::size_t end = 0;
+  unsigned long value = 0;
+  while (end < text.size() && IsDigit(text[end])) {
+    value = value * 10 + static_cast<unsigned long>(text[end] - '0');
+    if (value > 0xFFFF) {
+      return std::nullopt;
+    }
+    ++end;
+  }
+  if (end == 0 || (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end])))) {
+    return std::nullopt;
+  }
+  return static_cast<std::uint16_t>(value);
+}
+
+std::optional<std::uint16_t> ReadBase(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  if (!in) {
+    return std::nullopt;
+  }
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return ParseBase(text);
+}
+
+}  // namespace
+
+std::vector<ListedPort> ListParallelPorts(const std::filesystem::path& procRoot) {
+  const std::filesystem::path ports = procRoot / "sys" / "dev" / "parport";
+  std::vector<ListedPort> listed;
+  for (int number = 0; number <= kLastPortNumber; ++number) {
+    const std::optional<std::uint16_t> base =
+        ReadBase(ports / ("parport" + std::to_string(number)) / "base-addr");
+    if (base) {
+      listed.push_back(ListedPort{number, *base});
+    }
+  }
+  return listed;
+}
+
+std::string PortDevicePath(int number) { return "/dev/parport" + std::to_string(number); }
+
+std::optional<std::string> DeviceNamedBySetting(const std::string& value) {
+  if (!value.empty() && value.front() == '/') {
+    return value;
+  }
+  if (value.empty()) {
+    return std::nullopt;
+  }
+  int number = 0;
+  for (const char c : value) {
+    if (!IsDigit(c)) {
+      return std::nullopt;
+    }
+    number = number * 10 + (c - '0');
+    if (number > kLastPortNumber) {
+      return std::nullopt;
+    }
+  }
+  return PortDevicePath(number);
+}
+
+DeviceChoice ChooseDevice(std::uint16_t base, const char* setting,
+                          const std::filesystem::path& procRoot) {
+  DeviceChoice choice;
+  choice.base = base;
+  if (setting != nullptr && *setting != '\0') {
+    choice.setting = setting;
+    const std::optional<std::string> named = DeviceNamedBySetting(choice.setting);
+    choice.outcome = named ? DeviceChoice::Outcome::NamedBySetting
+                           : DeviceChoice::Outcome::BadSetting;
+    choice.device = named.value_or("");
+    return choice;
+  }
+  choice.listed = ListParallelPorts(procRoot);
+  for (const ListedPort& port : choice.listed) {
+    if (port.base == base) {
+      choice.outcome = DeviceChoice::Outcome::ListedAtBase;
+      choice.device = PortDevicePath(port.number);
+      choice.listed.clear();
+      return choice;
+    }
+  }
+  choice.outcome = DeviceChoice::Outcome::NoPortAtBase;
+  return choice;
+}
+
+}  // namespace ppdev

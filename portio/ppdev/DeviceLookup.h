@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ppdev {
+
+/// The library's one setting: the device of the parallel port to use, as a
+/// path (/dev/parport1) or a port number (1 for /dev/parport1).
+constexpr const char* kDeviceSetting = "QUORVIN_PARPORT";
+
+/// The kernel numbers parallel ports 0 to 15.
+constexpr int kLastPortNumber = 15;
+
+/// A parallel port the kernel lists: /dev/parport<number>, at I/O base `base`.
+struct ListedPort {
+  int number;
+  std::uint16_t base;
+};
+
+/// The ports listed in <procRoot>/sys/dev/parport/parport<N>/base-addr for N
+/// from 0 to 15, by N. The file's first number is the base, in decimal; a
+/// port whose file is missing or does not start with a 16-bit number is left
+/// out.
+std::vector<ListedPort> ListParallelPorts(const std::filesystem::path& procRoot);
+
+/// "/dev/parport<number>".
+std::string PortDevicePath(int number);
+
+/// The device a value of the setting names: an absolute path as it stands, or
+/// a number from 0 to 15 (decimal digits only) as /dev/parport<number>;
+/// nothing for any other value.
+std::optional<std::string> DeviceNamedBySetting(const std::string& value);
+
+/// Which device to open for the port at a base, and why.
+struct DeviceChoice {
+  enum class Outcome {
+    ListedAtBase,    ///< the kernel lists `device` at `base`
+    NamedBySetting,  ///< the setting names `device`
+    BadSetting,      ///< the setting's value names no device
+    NoPortAtBase,    ///< no setting, and the kernel lists no port at `base`
+  };
+  Outcome outcome = Outcome::NoPortAtBase;
+  std::uint16_t base = 0;
+  std::string device;
+  std::string setting;              ///< the setting's value, when it is set
+  std::vector<ListedPort> listed;   ///< with NoPortAtBase: what the kernel lists
+};
+
+/// Chooses the device for the port at `base`. `setting` is the setting's
+/// value (null or empty when it is not set); when set it decides alone.
+/// Otherwise the lowest-numbered port listed at `base` under `procRoot`.
+DeviceChoice ChooseDevice(std::uint16_t base, const char* setting,
+                          const std::filesystem::path& procRoot);
+
+}  // namespace ppdev

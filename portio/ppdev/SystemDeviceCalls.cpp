@@ -1,0 +1,32 @@
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "DeviceCalls.h"
+
+namespace ppdev {
+
+int SystemDeviceCalls::Open(const std::string& path, int& error) {
+  // Close-on-exec: a program the caller starts must not inherit the port.
+  const int descriptor = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  error = descriptor < 0 ? errno : 0;
+  return descriptor;
+}
+
+int SystemDeviceCalls::Control(int descriptor, unsigned long request, void* argument) {
+  // Claiming may wait for the port; a signal during the wait is no failure.
+  for (;;) {
+    if (::ioctl(descriptor, request, argument) == 0) {
+      return 0;
+    }
+    if (errno != EINTR) {
+      return errno;
+    }
+  }
+}
+
+void SystemDeviceCalls::Close(int descriptor) { ::close(descriptor); }
+
+}  // namespace ppdev

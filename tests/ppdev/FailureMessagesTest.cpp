@@ -1,0 +1,165 @@
+// The line a user reads when the port cannot be reached: its cause, read from
+// the errno of the step that failed, and what it tells them to do.
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+
+#include "FailureMessages.h"
+
+namespace {
+
+using ppdev::DeviceChoice;
+using ppdev::FailureCause;
+using ppdev::OpenStep;
+
+struct CauseCase {
+  OpenStep step;
+  int error;
+  FailureCause cause;
+};
+
+TEST(ClassifyFailure, ReadsTheCauseFromTheStepAndTheErrno) {
+  const CauseCase cases[] = {
+      {OpenStep::Open, ENOENT, FailureCause::NoDevice},
+      {OpenStep::Open, ENODEV, FailureCause::NoDevice},
+      {OpenStep::Open, ENOTDIR, FailureCause::NoDevice},
+      {OpenStep::Open, ENXIO, FailureCause::NoDevice},  // no driver behind the file
+      {OpenStep::Open, EACCES, FailureCause::PermissionDenied},
+      {OpenStep::Open, EPERM, FailureCause::PermissionDenied},
+      {OpenStep::Open, EBUSY, FailureCause::Busy},
+      {OpenStep::Open, EISDIR, FailureCause::NotAParallelPort},
+      {OpenStep::Open, EINVAL, FailureCause::Other},
+      {OpenStep::Open, ELOOP, FailureCause::Other},
+      {OpenStep::Exclusive, ENOTTY, FailureCause::NotAParallelPort},
+      {OpenStep::Exclusive, EINVAL, FailureCause::NotAParallelPort},
+      {OpenStep::Claim, ENXIO, FailureCause::Busy},  // exclusive access refused
+      {OpenStep::Claim, EBUSY, FailureCause::Busy},
+      {OpenStep::Claim, EAGAIN, FailureCause::Busy},
+      {OpenStep::Claim, ENOTTY, FailureCause::NotAParallelPort},
+      {OpenStep::Claim, EIO, FailureCause::Other},
+      {OpenStep::DataDirection, EINVAL, FailureCause::NotAParallelPort},
+      {OpenStep::DataDirection, EIO, FailureCause::Other},
+  };
+  for (const CauseCase& c : cases) {
+    EXPECT_EQ(ppdev::ClassifyFailure(c.step, c.error), c.cause)
+        << "step " << static_cast<int>(c.step) << ", errno " << c.error;
+  }
+}
+
+DeviceChoice Listed(const char* device) {
+  DeviceChoice choice;
+  choice.outcome = DeviceChoice::Outcome::ListedAtBase;
+  choice.base = 0x378;
+  choice.device = device;
+  return choice;
+}
+
+DeviceChoice Named(const char* setting, const char* device) {
+  DeviceChoice choice;
+  choice.outcome = DeviceChoice::Outcome::NamedBySetting;
+  choice.base = 0x378;
+  choice.setting = setting;
+  choice.device = device;
+  return choice;
+}
+
+struct OpenMessageCase {
+  const char* name;
+  DeviceChoice choice;
+  ppdev::OpenFailure failure;
+  std::string message;
+};
+
+TEST(OpenFailureMessage, NamesTheDeviceTheCauseAndWhatToDo) {
+  const std::string prefix = "io (parallel port): ";
+  const OpenMessageCase cases[] = {
+      {"device file missing",
+       Listed("/dev/parport0"),
+       {OpenStep::Open, ENOENT},
+       prefix + "cannot open /dev/parport0 (the port at 0x378): No such file or directory; "
+                "load the ppdev module (sudo modprobe ppdev)"},
+      {"named device missing",
+       Named("3", "/dev/parport3"),
+       {OpenStep::Open, ENOENT},
+       prefix + "cannot open /dev/parport3 (QUORVIN_PARPORT=3): No such file or directory; "
+                "check QUORVIN_PARPORT, and load the parport_pc and ppdev modules "
+                "(sudo modprobe -a parport_pc ppdev)"},
+      {"permission",
+       Listed("/dev/parport0"),
+       {OpenStep::Open, EACCES},
+       prefix + "cannot open /dev/parport0 (the port at 0x378): Permission denied; "
+                "add your user to the lp group (sudo usermod -aG lp $USER, then log in again) "
+                "or allow the device with a udev rule"},
+      {"held by lp",
+       Listed("/dev/parport0"),
+       {OpenStep::Claim, ENXIO},
+       prefix + "cannot claim /dev/parport0 (the port at 0x378): No such device or address; "
+                "another driver such as lp holds the port (sudo rmmod lp), "
+                "or another program is using it"},
+      {"not a parallel port",
+       Named("/dev/null", "/dev/null"),
+       {OpenStep::Exclusive, ENOTTY},
+       prefix + "cannot ask for exclusive access to /dev/null (QUORVIN_PARPORT=/dev/null): "
+                "Inappropriate ioctl for device; it is not a parallel port device: "
+                "name one such as /dev/parport0 with QUORVIN_PARPORT"},
+      {"data lines",
+       Listed("/dev/parport1"),
+       {OpenStep::DataDirection, EIO},
+       prefix + "cannot drive the data lines of /dev/parport1 (the port at 0x378): "
+                "Input/output error; check the device and its driver "
+                "(the parport_pc and ppdev modules)"},
+  };
+  for (const OpenMessageCase& c : cases) {
+    EXPECT_EQ(ppdev::OpenFailureMessage(c.choice, c.failure), c.message) << c.name;
+  }
+}
+
+TEST(NoDeviceMessage, WithNoPortListedSaysToLoadTheModulesOrNameTheDevice) {
+  DeviceChoice choice;
+  choice.outcome = DeviceChoice::Outcome::NoPortAtBase;
+  choice.base = 0x378;
+  EXPECT_EQ(ppdev::NoDeviceMessage(choice),
+            "io (parallel port): no parallel port at 0x378, and the kernel lists none; "
+            "load the parport_pc and ppdev modules (sudo modprobe -a parport_pc ppdev), "
+            "or name the port's device with QUORVIN_PARPORT=/dev/parportN");
+}
+
+TEST(NoDeviceMessage, WithPortsAtOtherBasesNamesThemAndTheSetting) {
+  DeviceChoice choice;
+  choice.outcome = DeviceChoice::Outcome::NoPortAtBase;
+  choice.base = 0x378;
+  choice.listed = {{1, 0xD010}, {2, 0x278}};
+  EXPECT_EQ(ppdev::NoDeviceMessage(choice),
+            "io (parallel port): no parallel port at 0x378; the kernel lists "
+            "/dev/parport1 at 0xD010, /dev/parport2 at 0x278: if the programmer is on one of "
+            "these, name its device with QUORVIN_PARPORT (for example QUORVIN_PARPORT=/dev/parport1)");
+}
+
+TEST(NoDeviceMessage, ABadSettingIsQuotedWithTheValuesItTakes) {
+  DeviceChoice choice;
+  choice.outcome = DeviceChoice::Outcome::BadSetting;
+  choice.base = 0x378;
+  choice.setting = "parport1";
+  EXPECT_EQ(ppdev::NoDeviceMessage(choice),
+            "io (parallel port): QUORVIN_PARPORT=\"parport1\" names no device; give a device path "
+            "such as /dev/parport1 or a port number from 0 to 15");
+}
+
+TEST(AccessMessages, NameThePortAndTheRegister) {
+  EXPECT_EQ(ppdev::AccessFailureMessage("/dev/parport0", ppdev::Register::Control, true, EIO),
+            "io (parallel port): cannot write the control register of /dev/parport0: "
+            "Input/output error; the run stops here");
+  EXPECT_EQ(ppdev::AccessFailureMessage("/dev/parport0", ppdev::Register::Status, false, EIO),
+            "io (parallel port): cannot read the status register of /dev/parport0: "
+            "Input/output error; the run stops here");
+  EXPECT_EQ(ppdev::OtherPortMessage(0x27A, "/dev/parport0", 0x378),
+            "io (parallel port): port 0x27A is on the parallel port at 0x278, but this process "
+            "drives the one at 0x378 (/dev/parport0); one process drives one port");
+  EXPECT_EQ(ppdev::NoRegisterMessage(0xD013),
+            "io (parallel port): port 0xD013 is no register of a standard parallel port "
+            "(the port at 0xD010 has data at 0xD010, status at 0xD011 and control at 0xD012)");
+}
+
+}  // namespace
