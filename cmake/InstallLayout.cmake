@@ -1,0 +1,14 @@
+# Where the installed files go, relative to the prefix:
+#
+#   bin/quorvin-probe            RUNPATH $ORIGIN/../lib/quorvin
+#   lib/quorvin/libio.so         the parallel port through ppdev
+#   lib/quorvin/sim/libio.so     the simulated programmer
+#
+# The program finds the hardware library by default; LD_LIBRARY_PATH on the
+# sim folder puts the simulated programmer in its place.
+include(GNUInstallDirs)
+
+set(QUORVIN_INSTALL_LIBRARY_DIR "${CMAKE_INSTALL_LIBDIR}/quorvin")
+set(QUORVIN_INSTALL_SIM_DIR "${QUORVIN_INSTALL_LIBRARY_DIR}/sim")
+file(RELATIVE_PATH QUORVIN_PROGRAM_TO_LIBRARIES
+  "/${CMAKE_INSTALL_BINDIR}" "/${QUORVIN_INSTALL_LIBRARY_DIR}")
