@@ -22,9 +22,10 @@ using RunStopper = std::function<void(const std::string& message)>;
 
 /// Port access on one parallel port through the kernel. The first access
 /// chooses and takes the port whose base it lies on; every later access must
-/// lie on the same port. Data and control writes go to the port as they are,
-/// reads return the port's lines; a write to the status register, which is
-/// read-only, is dropped. Anything that cannot be done stops the run, and
+/// lie on the same port. Data and control writes go to the port as they are;
+/// reads return the data latch, the status lines and the kernel's copy of the
+/// four control lines. A write to the status register, which is read-only, is
+/// dropped. Anything that cannot be done stops the run, and
 /// from then on no access reaches the port.
 class ParportBackend : public portio::PortBackend {
  public:

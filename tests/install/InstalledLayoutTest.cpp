@@ -102,8 +102,9 @@ TEST_F(InstalledLayout, TheProgramLooksForItsLibraryBesideItsOwnFolder) {
 }
 
 TEST_F(InstalledLayout, ByDefaultTheProgramDrivesTheParallelPortAndStopsWithoutOne) {
+  // Where the kernel lists parallel ports the program would drive one.
   std::error_code error;
-  if (fs::exists("/proc/sys/dev/parport/parport0", error) || fs::exists("/dev/parport0", error)) {
+  if (fs::exists("/proc/sys/dev/parport", error)) {
     GTEST_SKIP() << "this machine has a parallel port; the run would drive it";
   }
   const ProgramResult result = RunInstalled({});

@@ -20,10 +20,10 @@ using testing_support::StagedProgram;
 
 constexpr char kPrefix[] = "io (parallel port): ";
 
-bool MachineListsParallelPorts() {
+// Where the kernel lists parallel ports the library would find and drive one.
+bool KernelListsParallelPorts() {
   std::error_code error;
-  return fs::exists("/proc/sys/dev/parport/parport0", error) ||
-         fs::exists("/dev/parport0", error);
+  return fs::exists("/proc/sys/dev/parport", error);
 }
 
 void ExpectStoppedWith(const StagedProgram& staged, const ProgramResult& result,
@@ -35,7 +35,7 @@ void ExpectStoppedWith(const StagedProgram& staged, const ProgramResult& result,
 }
 
 TEST(HardwareLibrary, WithoutAParallelPortSaysHowToGetOne) {
-  if (MachineListsParallelPorts()) {
+  if (KernelListsParallelPorts()) {
     GTEST_SKIP() << "this machine has a parallel port; the run would drive it";
   }
   const StagedProgram staged(QUORVIN_PPDEV_LIBRARY);
