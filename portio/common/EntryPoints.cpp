@@ -22,7 +22,9 @@ portio::PortTrace& Trace() {
     if (path == nullptr || *path == '\0') {
       return portio::PortTrace();
     }
-    std::FILE* const file = std::fopen(path, "w");
+    // Binary, so that the trace reads the same on every platform: LF line
+    // ends, not the CR LF of Windows text mode.
+    std::FILE* const file = std::fopen(path, "wb");
     if (file == nullptr) {
       std::fprintf(stderr, "io: cannot write the port trace to %s (%s=%s): %s\n", path,
                    portio::kTraceSetting, path, std::strerror(errno));
