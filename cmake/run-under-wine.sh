@@ -1,0 +1,29 @@
+#!/bin/sh
+# Runs a Windows program of a cross build under wine, in the build tree's own
+# wine prefix:
+#   run-under-wine.sh <prefix> <wine loader> <wineserver> <program> [arguments...]
+# Standard input, output, error and the exit status are the program's.
+set -eu
+WINEPREFIX=$1
+loader=$2
+server=$3
+shift 3
+export WINEPREFIX
+# Wine's own diagnostics would mix with the output under test.
+export WINEDEBUG=-all
+# Wine's .NET and HTML engines are not needed; without this the first start
+# of a prefix offers to install them.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+# A wineserver that wine starts itself, and the background services that the
+# first program of a session starts, inherit that program's standard output
+# and error and keep them open after it ends, so whoever reads those streams
+# (ctest, test discovery) waits seconds for each program. Here the session is
+# started detached from them: a server that ends a minute after its last
+# client, and the services, by wineboot. With a server running already, the
+# first command fails at once and the session goes on.
+if "$server" -p60 </dev/null >/dev/null 2>&1; then
+  "$loader" wineboot </dev/null >/dev/null 2>&1 || true
+fi
+
+exec "$loader" "$@"
