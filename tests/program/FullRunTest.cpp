@@ -12,7 +12,8 @@
 
 namespace {
 
-using testing_support::kPrompt;
+using testing_support::ConsoleText;
+using testing_support::OutputEndingInPause;
 using testing_support::ProgramResult;
 using testing_support::ReadTrace;
 using testing_support::StagedProgram;
@@ -112,13 +113,12 @@ class FullRunTest : public ::testing::Test {
 
 TEST_F(FullRunTest, PrintsTheReportOfTheSimulatedChip) {
   EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(result.standardOutput, std::string("Initialized - OK\n"
-                                               "\n"
-                                               "#1: [00]=0xDA; [01]=0x45\n"
-                                               "#2: [00]=0x00; [01]=0x00\n"
-                                               "#3: [00]=0x00; [01]=0x01\n"
-                                               "\n") +
-                                       kPrompt);
+  EXPECT_EQ(result.standardOutput, OutputEndingInPause("Initialized - OK\n"
+                                                       "\n"
+                                                       "#1: [00]=0xDA; [01]=0x45\n"
+                                                       "#2: [00]=0x00; [01]=0x00\n"
+                                                       "#3: [00]=0x00; [01]=0x01\n"
+                                                       "\n"));
   EXPECT_EQ(result.standardError, "");
 }
 
@@ -206,8 +206,8 @@ TEST_P(FixedStatusTest, ReportsTheSameByteEverywhere) {
   const std::string b = c.byte;
   const std::string line = "[00]=0x" + b + "; [01]=0x" + b + "\n";
   EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(result.standardOutput,
-            "Initialized - OK\n\n#1: " + line + "#2: " + line + "#3: " + line + "\n" + kPrompt);
+  EXPECT_EQ(result.standardOutput, OutputEndingInPause("Initialized - OK\n\n#1: " + line + "#2: " +
+                                                       line + "#3: " + line + "\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Status, FixedStatusTest,
@@ -221,7 +221,8 @@ TEST(FullRunSettings, TheFirstLineShowsTheChipsIdBytes) {
   const StagedProgram staged(QUORVIN_SIM_LIBRARY);
   const ProgramResult result =
       staged.Run({{"QUORVIN_SIM_MANUFACTURER_ID", "0x1F"}, {"QUORVIN_SIM_DEVICE_ID", "7"}});
-  EXPECT_NE(result.standardOutput.find("#1: [00]=0x1F; [01]=0x07\n"), std::string::npos)
+  EXPECT_NE(result.standardOutput.find(ConsoleText("#1: [00]=0x1F; [01]=0x07\n")),
+            std::string::npos)
       << result.standardOutput;
 }
 

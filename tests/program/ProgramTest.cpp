@@ -14,15 +14,16 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::Describe;
+using testing_support::kLibraryFile;
+using testing_support::OutputEndingInPause;
+using testing_support::PausePrompt;
 using testing_support::ProgramResult;
 using testing_support::ProgramRun;
 using testing_support::ReadTrace;
 using testing_support::ScratchFolder;
-using testing_support::TracedAccess;
-using testing_support::Describe;
-using testing_support::kLibraryFile;
-using testing_support::kPrompt;
 using testing_support::StagedProgram;
+using testing_support::TracedAccess;
 
 // A complete run on the simulated programmer with its default chip: the ID
 // bytes, both blocks unlocked, then the top block locked by the second probe.
@@ -34,11 +35,17 @@ constexpr char kDefaultReport[] =
     "#3: [00]=0x00; [01]=0x01\n"
     "\n";
 
+// The expected console text ends in the prompt of the command processor's
+// PAUSE; make sure that is really there to compare with.
+TEST(ProgramConsole, ThePausePromptAsksForAKey) {
+  EXPECT_EQ(PausePrompt().rfind("Press any key to continue", 0), 0U) << PausePrompt();
+}
+
 TEST(ProgramBringUp, ResetsThePortThenBringsTheProgrammerUp) {
   const StagedProgram staged(QUORVIN_SIM_LIBRARY);
   const ProgramResult result = staged.Run();
   EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(result.standardOutput, std::string(kDefaultReport) + kPrompt);
+  EXPECT_EQ(result.standardOutput, OutputEndingInPause(kDefaultReport));
   EXPECT_EQ(result.standardError, "");
 
   // The port reset, then the bring-up; status reads show the idle lines.
@@ -74,11 +81,11 @@ TEST(ProgramBringUp, IgnoresItsArguments) {
 TEST(ProgramBringUp, PauseTakesOneKeyFromStandardInput) {
   const StagedProgram staged(QUORVIN_SIM_LIBRARY);
   ProgramRun run;
-  run.command = {(staged.Folder().Path() / "quorvin-probe").string()};
+  run.command = {staged.ProgramPath().string()};
   run.standardInput = "xyz";
   const ProgramResult result = testing_support::RunProgram(run);
   EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(result.standardOutput, std::string(kDefaultReport) + kPrompt);
+  EXPECT_EQ(result.standardOutput, OutputEndingInPause(kDefaultReport));
 }
 
 struct UnusableCase {
@@ -99,7 +106,7 @@ TEST_P(ProgramWithoutUsablePort, SaysSoTouchesNoPortAndFails) {
   }
   const ProgramResult result = staged.Run();
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_EQ(result.standardOutput, std::string("IO driver is not initialized!\n") + kPrompt);
+  EXPECT_EQ(result.standardOutput, OutputEndingInPause("IO driver is not initialized!\n"));
   EXPECT_EQ(result.standardError, "");
   EXPECT_FALSE(fs::exists(staged.TracePath())) << "a port was touched";
 }
@@ -119,11 +126,11 @@ TEST(ProgramBringUp, ALibraryInTheWorkingDirectoryIsNotLoaded) {
   const ScratchFolder elsewhere;
   elsewhere.Copy(QUORVIN_SIM_LIBRARY, kLibraryFile);
   ProgramRun run;
-  run.command = {(staged.Folder().Path() / "quorvin-probe").string()};
+  run.command = {staged.ProgramPath().string()};
   run.workingDirectory = elsewhere.Path();
   const ProgramResult result = testing_support::RunProgram(run);
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_EQ(result.standardOutput, std::string("IO driver is not initialized!\n") + kPrompt);
+  EXPECT_EQ(result.standardOutput, OutputEndingInPause("IO driver is not initialized!\n"));
 }
 
 }  // namespace

@@ -13,8 +13,14 @@
 
 namespace testing_support {
 
-constexpr char kPrompt[] = "Press any key to continue . . . \n";
-constexpr char kLibraryFile[] = "libio.so";
+/// The port library's file name on this platform.
+inline const std::string kLibraryFile = PortLibraryFileName();
+
+/// Standard output of a run that writes `text` (given with "\n" line ends)
+/// and then pauses.
+inline std::string OutputEndingInPause(const std::string& text) {
+  return ConsoleText(text) + PausePrompt();
+}
 
 /// The program in a scratch folder, with or without a library beside it.
 class StagedProgram {
@@ -36,6 +42,7 @@ class StagedProgram {
     return testing_support::RunProgram(run);
   }
 
+  const std::filesystem::path& ProgramPath() const { return program; }
   std::filesystem::path TracePath() const { return folder.Path() / "trace.txt"; }
   const ScratchFolder& Folder() const { return folder; }
 

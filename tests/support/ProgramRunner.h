@@ -13,7 +13,8 @@ struct ProgramRun {
   /// The command: the program, then its arguments.
   std::vector<std::string> command;
   /// Settings added to a clean copy of the test's environment, from which
-  /// LD_LIBRARY_PATH and every QUORVIN_ setting have been taken out.
+  /// every QUORVIN_ setting and, on ELF systems, LD_LIBRARY_PATH have been
+  /// taken out.
   std::vector<std::pair<std::string, std::string>> environment;
   /// Bytes on standard input, which is at its end after them.
   std::string standardInput;
@@ -22,7 +23,8 @@ struct ProgramRun {
 };
 
 struct ProgramResult {
-  /// The exit status, or 128 + the signal that ended the program.
+  /// The exit status: on POSIX 128 + the signal that ended the program, on
+  /// Windows the exception code of a crash.
   int exitCode = -1;
   std::string standardOutput;
   std::string standardError;
@@ -30,6 +32,17 @@ struct ProgramResult {
 
 /// Runs the program to its end.
 ProgramResult RunProgram(const ProgramRun& run);
+
+/// The file name of the port library "io" on this platform.
+std::string PortLibraryFileName();
+
+/// `text`, written with "\n" line ends, as a program's standard output shows
+/// it on this platform (Windows text mode writes CR LF).
+std::string ConsoleText(const std::string& text);
+
+/// What the closing pause leaves on standard output when it has its key: the
+/// prompt of the command processor's PAUSE and whatever follows it.
+std::string PausePrompt();
 
 /// A fresh, empty folder that is removed with the object.
 class ScratchFolder {

@@ -82,4 +82,12 @@ ProgramResult RunProgram(const ProgramRun& run) {
   return result;
 }
 
+std::string PortLibraryFileName() { return "libio.so"; }
+
+std::string ConsoleText(const std::string& text) { return text; }
+
+// The platform layer's own pause prints what PAUSE prints, and a line end
+// after the key.
+std::string PausePrompt() { return "Press any key to continue . . . \n"; }
+
 }  // namespace testing_support

@@ -20,6 +20,7 @@ std::vector<TracedAccess> ReadTrace(const std::filesystem::path& file) {
     EXPECT_TRUE(fields && (direction == "out" || direction == "in") && port <= 0xFFFF &&
                 value <= 0xFF)
         << "trace line: " << line;
+    EXPECT_EQ(line.find('\r'), std::string::npos) << "trace lines end in LF alone: " << line;
     access.isWrite = direction == "out";
     access.port = static_cast<std::uint16_t>(port);
     access.value = static_cast<std::uint8_t>(value);

@@ -1,0 +1,203 @@
+// The Windows headers' min and max macros would hide std::min and std::max.
+#define NOMINMAX
+#include <windows.h>
+
+#include <cwchar>
+
+#include "ProgramRunner.h"
+
+namespace testing_support {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// A handle closed with the object.
+class OwnedHandle {
+ public:
+  explicit OwnedHandle(HANDLE owned = INVALID_HANDLE_VALUE) : handle(owned) {}
+  ~OwnedHandle() { Close(); }
+  OwnedHandle(const OwnedHandle&) = delete;
+  OwnedHandle& operator=(const OwnedHandle&) = delete;
+
+  HANDLE Get() const { return handle; }
+  bool Valid() const { return handle != nullptr && handle != INVALID_HANDLE_VALUE; }
+  void Close() {
+    if (Valid()) {
+      CloseHandle(handle);
+    }
+    handle = INVALID_HANDLE_VALUE;
+  }
+
+ private:
+  HANDLE handle;
+};
+
+std::wstring Widen(const std::string& text) {
+  if (text.empty()) {
+    return {};
+  }
+  const int size = static_cast<int>(text.size());
+  const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), length);
+  return wide;
+}
+
+// One argument as the C runtime of the started program splits the command
+// line again: quoted when it holds a blank or a quote, with the backslashes
+// before a quote doubled.
+std::wstring QuotedArgument(const std::wstring& argument) {
+  if (!argument.empty() && argument.find_first_of(L" \t\"") == std::wstring::npos) {
+    return argument;
+  }
+  std::wstring quoted = L"\"";
+  std::size_t backslashes = 0;
+  for (const wchar_t character : argument) {
+    if (character == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    if (character == L'"') {
+      quoted.append(backslashes * 2 + 1, L'\\');
+    } else {
+      quoted.append(backslashes, L'\\');
+    }
+    backslashes = 0;
+    quoted.push_back(character);
+  }
+  quoted.append(backslashes * 2, L'\\');
+  quoted.push_back(L'"');
+  return quoted;
+}
+
+std::wstring CommandLine(const std::vector<std::string>& command) {
+  std::wstring line;
+  for (const std::string& argument : command) {
+    if (!line.empty()) {
+      line.push_back(L' ');
+    }
+    line += QuotedArgument(Widen(argument));
+  }
+  return line;
+}
+
+// Setting names are not case-sensitive on Windows.
+bool ScrubbedFromEnvironment(const wchar_t* entry) {
+  return _wcsnicmp(entry, L"QUORVIN_", 8) == 0;
+}
+
+void AppendEntry(std::vector<wchar_t>& block, const std::wstring& entry) {
+  block.insert(block.end(), entry.begin(), entry.end());
+  block.push_back(L'\0');
+}
+
+// The test's own environment keeps what wine and the command processor need
+// (the system folders, COMSPEC, the wine settings).
+std::vector<wchar_t> EnvironmentBlock(const ProgramRun& run) {
+  std::vector<wchar_t> block;
+  wchar_t* const inherited = GetEnvironmentStringsW();
+  for (const wchar_t* entry = inherited; *entry != L'\0'; entry += std::wcslen(entry) + 1) {
+    if (!ScrubbedFromEnvironment(entry)) {
+      AppendEntry(block, entry);
+    }
+  }
+  FreeEnvironmentStringsW(inherited);
+  for (const auto& [name, value] : run.environment) {
+    AppendEntry(block, Widen(name + "=" + value));
+  }
+  block.push_back(L'\0');
+  return block;
+}
+
+// A stream file for the started program, which inherits the handle.
+HANDLE OpenForChild(const fs::path& file, DWORD access, DWORD disposition) {
+  SECURITY_ATTRIBUTES inheritable{};
+  inheritable.nLength = sizeof inheritable;
+  inheritable.bInheritHandle = TRUE;
+  return CreateFileW(file.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
+                     disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+std::string LastError(const char* what) {
+  return std::string(what) + ": Windows error " + std::to_string(GetLastError());
+}
+
+}  // namespace
+
+ProgramResult RunProgram(const ProgramRun& run) {
+  ProgramResult result;
+  const ScratchFolder streams;
+  const fs::path output = streams.Path() / "stdout";
+  const fs::path errors = streams.Path() / "stderr";
+  OwnedHandle input(OpenForChild(streams.Write("stdin", run.standardInput), GENERIC_READ,
+                                 OPEN_EXISTING));
+  OwnedHandle outputHandle(OpenForChild(output, GENERIC_WRITE, CREATE_ALWAYS));
+  OwnedHandle errorHandle(OpenForChild(errors, GENERIC_WRITE, CREATE_ALWAYS));
+  if (!input.Valid() || !outputHandle.Valid() || !errorHandle.Valid()) {
+    result.standardError = LastError("cannot open the standard streams");
+    return result;
+  }
+
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = input.Get();
+  startup.hStdOutput = outputHandle.Get();
+  startup.hStdError = errorHandle.Get();
+
+  std::wstring commandLine = CommandLine(run.command);
+  std::vector<wchar_t> environment = EnvironmentBlock(run);
+  const std::wstring workingDirectory = run.workingDirectory.wstring();
+  PROCESS_INFORMATION started{};
+  // A console of its own without a window: the program and the command
+  // processor that runs its PAUSE are console programs.
+  const BOOL created = CreateProcessW(
+      nullptr, commandLine.data(), nullptr, nullptr, TRUE,
+      CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW, environment.data(),
+      workingDirectory.empty() ? nullptr : workingDirectory.c_str(), &startup, &started);
+  if (!created) {
+    result.standardError = LastError("cannot start");
+    return result;
+  }
+  const OwnedHandle process(started.hProcess);
+  const OwnedHandle thread(started.hThread);
+  WaitForSingleObject(process.Get(), INFINITE);
+  DWORD exitCode = 0;
+  GetExitCodeProcess(process.Get(), &exitCode);
+  result.exitCode = static_cast<int>(exitCode);
+
+  input.Close();
+  outputHandle.Close();
+  errorHandle.Close();
+  result.standardOutput = ReadFile(output);
+  result.standardError = ReadFile(errors);
+  return result;
+}
+
+std::string PortLibraryFileName() { return "io.dll"; }
+
+std::string ConsoleText(const std::string& text) {
+  std::string console;
+  for (const char character : text) {
+    if (character == '\n') {
+      console += '\r';
+    }
+    console += character;
+  }
+  return console;
+}
+
+// The prompt is the command processor's own, so it is taken from the command
+// processor itself, run the way the C runtime's system() runs it.
+std::string PausePrompt() {
+  static const std::string prompt = [] {
+    ProgramRun run;
+    run.command = {"cmd.exe", "/c", "PAUSE"};
+    run.standardInput = "x";
+    return RunProgram(run).standardOutput;
+  }();
+  return prompt;
+}
+
+}  // namespace testing_support
