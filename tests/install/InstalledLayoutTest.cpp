@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ProgramRunner.h"
+#include "SimulatedReport.h"
 
 namespace {
 
@@ -21,14 +22,6 @@ using testing_support::ScratchFolder;
 
 constexpr char kPrompt[] = "Press any key to continue . . . \n";
 
-// A complete run on the simulated programmer with its default chip.
-constexpr char kSimulatedReport[] =
-    "Initialized - OK\n"
-    "\n"
-    "#1: [00]=0xDA; [01]=0x45\n"
-    "#2: [00]=0x00; [01]=0x00\n"
-    "#3: [00]=0x00; [01]=0x01\n"
-    "\n";
 
 class InstalledLayout : public ::testing::Test {
  protected:
@@ -123,7 +116,7 @@ TEST_F(InstalledLayout, WithTheSimulatorOnTheLibraryPathTheProgramRunsOnIt) {
   const ProgramResult result =
       RunInstalled({{"LD_LIBRARY_PATH", Installed(QUORVIN_INSTALL_SIM_DIR).string()}});
   EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(result.standardOutput, std::string(kSimulatedReport) + kPrompt);
+  EXPECT_EQ(result.standardOutput, std::string(testing_support::kDefaultSimulatedReport) + kPrompt);
   EXPECT_EQ(result.standardError, "");
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ProgramRunner.h"
+#include "SimulatedReport.h"
 #include "StagedProgram.h"
 
 namespace {
@@ -113,12 +114,7 @@ class FullRunTest : public ::testing::Test {
 
 TEST_F(FullRunTest, PrintsTheReportOfTheSimulatedChip) {
   EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(result.standardOutput, OutputEndingInPause("Initialized - OK\n"
-                                                       "\n"
-                                                       "#1: [00]=0xDA; [01]=0x45\n"
-                                                       "#2: [00]=0x00; [01]=0x00\n"
-                                                       "#3: [00]=0x00; [01]=0x01\n"
-                                                       "\n"));
+  EXPECT_EQ(result.standardOutput, OutputEndingInPause(testing_support::kDefaultSimulatedReport));
   EXPECT_EQ(result.standardError, "");
 }
 

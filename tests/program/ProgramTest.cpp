@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ProgramRunner.h"
+#include "SimulatedReport.h"
 #include "StagedProgram.h"
 
 namespace {
@@ -25,15 +26,7 @@ using testing_support::ScratchFolder;
 using testing_support::StagedProgram;
 using testing_support::TracedAccess;
 
-// A complete run on the simulated programmer with its default chip: the ID
-// bytes, both blocks unlocked, then the top block locked by the second probe.
-constexpr char kDefaultReport[] =
-    "Initialized - OK\n"
-    "\n"
-    "#1: [00]=0xDA; [01]=0x45\n"
-    "#2: [00]=0x00; [01]=0x00\n"
-    "#3: [00]=0x00; [01]=0x01\n"
-    "\n";
+constexpr const char* kDefaultReport = testing_support::kDefaultSimulatedReport;
 
 // The expected console text ends in the prompt of the command processor's
 // PAUSE; make sure that is really there to compare with.
