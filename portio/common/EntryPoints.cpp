@@ -3,58 +3,80 @@
 // PortIn; the others work on the same port for any other caller. Builds for
 // tests leave out one entry point by defining PORTIO_OMIT_<NAME>.
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <string>
 
 #include "PortBackend.h"
-#include "PortTrace.h"
+#include "TraceSession.h"
 #include "portio/PortIoAbi.h"
 
 namespace {
 
-// The trace file is opened at the first access, so that a path that cannot be
-// written stops the run before the port is touched.
-portio::PortTrace& Trace() {
-  static portio::PortTrace trace = [] {
+// The trace, when QUORVIN_TRACE names one, is created only once the port is
+// ready: a setting of the library that stops the run, or a port it cannot
+// reach, leaves whatever the trace path held untouched. A trace path that
+// cannot be written stops the run before the first access.
+class ProcessTrace {
+ public:
+  ProcessTrace() {
     const char* const path = std::getenv(portio::kTraceSetting);
     if (path == nullptr || *path == '\0') {
-      return portio::PortTrace();
+      return;
     }
-    // Binary, so that the trace reads the same on every platform: LF line
-    // ends, not the CR LF of Windows text mode.
-    std::FILE* const file = std::fopen(path, "wb");
-    if (file == nullptr) {
-      std::fprintf(stderr, "io: cannot write the port trace to %s (%s=%s): %s\n", path,
-                   portio::kTraceSetting, path, std::strerror(errno));
+    std::string error;
+    if (!session.Start(path, error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
       std::exit(1);
     }
-    return portio::PortTrace(file);
-  }();
-  return trace;
+  }
+
+  // At the end of the process, however it ends short of a signal: a return
+  // from main, an exit anywhere, a library that stops the run.
+  ~ProcessTrace() {
+    std::string error;
+    if (!session.Finish(error)) {
+      // A run whose trace is lost has failed, even if everything else went
+      // well; exit has already begun, so only its status can change.
+      std::fprintf(stderr, "%s\n", error.c_str());
+      std::fflush(nullptr);
+      std::_Exit(1);
+    }
+  }
+
+  ProcessTrace(const ProcessTrace&) = delete;
+  ProcessTrace& operator=(const ProcessTrace&) = delete;
+
+  portio::TraceSession session;
+};
+
+portio::TraceSession& Trace() {
+  static ProcessTrace trace;
+  return trace.session;
 }
 
-portio::PortBackend& OpenPort() {
+portio::PortBackend& OpenPort(std::uint16_t firstPort) {
+  portio::PortBackend& backend = portio::ActiveBackend();
+  backend.Prepare(firstPort);
   Trace();
-  return portio::ActiveBackend();
+  return backend;
 }
 
-portio::PortBackend& Port() {
-  static portio::PortBackend& backend = OpenPort();
+portio::PortBackend& Port(std::uint16_t port) {
+  static portio::PortBackend& backend = OpenPort(port);
   return backend;
 }
 
 std::uint16_t PortAddress(std::int32_t port) { return static_cast<std::uint16_t>(port & 0xFFFF); }
 
 void WriteByte(std::uint16_t port, std::uint8_t value) {
-  portio::PortBackend& backend = Port();
+  portio::PortBackend& backend = Port(port);
   backend.Write(port, value);
   Trace().Record(true, port, value);
 }
 
 std::uint8_t ReadByte(std::uint16_t port) {
-  portio::PortBackend& backend = Port();
+  portio::PortBackend& backend = Port(port);
   const std::uint8_t value = backend.Read(port);
   Trace().Record(false, port, value);
   return value;

@@ -14,6 +14,8 @@ constexpr std::uint8_t kUndrivenBus = 0xFF;
 ParportBackend::ParportBackend(DeviceCalls& calls, DeviceChooser chooseDevice, RunStopper stopRun)
     : device(calls), choose(std::move(chooseDevice)), stop(std::move(stopRun)) {}
 
+void ParportBackend::Prepare(std::uint16_t firstPort) { static_cast<void>(Reach(firstPort)); }
+
 void ParportBackend::Write(std::uint16_t port, std::uint8_t value) {
   const std::optional<Register> which = Reach(port);
   if (!which || *which == Register::Status) {

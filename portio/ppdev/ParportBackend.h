@@ -31,6 +31,9 @@ class ParportBackend : public portio::PortBackend {
  public:
   ParportBackend(DeviceCalls& calls, DeviceChooser chooseDevice, RunStopper stopRun);
 
+  /// Takes the port that `firstPort` lies on, so that a port that cannot be
+  /// had stops the run before anything else is set up. No register is touched.
+  void Prepare(std::uint16_t firstPort) override;
   void Write(std::uint16_t port, std::uint8_t value) override;
   std::uint8_t Read(std::uint16_t port) override;
 

@@ -5,12 +5,16 @@
 #include <cerrno>
 
 #include "DeviceCalls.h"
+#include "StandardStreams.h"
 
 namespace ppdev {
 
 int SystemDeviceCalls::Open(const std::string& path, int& error) {
   // Close-on-exec: a program the caller starts must not inherit the port.
-  const int descriptor = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  // Never one of the standard streams, even where the program left one
+  // closed: the report would go to the port as printer data.
+  const int opened = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  const int descriptor = opened < 0 ? opened : portio::AboveStandardStreams(opened);
   error = descriptor < 0 ? errno : 0;
   return descriptor;
 }
