@@ -98,6 +98,15 @@ TEST_F(ParportBackendTest, TakesThePortOnceAtTheFirstAccessWhateverItsRegister) 
   EXPECT_THAT(CallsAfterTaking(), ElementsAre("PPRCONTROL", "PPWDATA 01", "PPWCONTROL 04"));
 }
 
+TEST_F(ParportBackendTest, PreparingTakesThePortAndTouchesNoRegister) {
+  backend.Prepare(0x378);
+  EXPECT_THAT(CallsAfterTaking(), IsEmpty());
+  backend.Write(0x378, 0x01);
+  EXPECT_THAT(CallsAfterTaking(), ElementsAre("PPWDATA 01"));
+  EXPECT_THAT(chosenBases, ElementsAre(0x378)) << "taken once";
+  EXPECT_THAT(stops, IsEmpty());
+}
+
 class CardBackendTest : public BackendFixture {
  protected:
   CardBackendTest() : BackendFixture(0xD010) {}

@@ -7,6 +7,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <cerrno>
 #include <filesystem>
 
@@ -145,6 +147,23 @@ TEST(SystemDeviceCalls, OpenTheDeviceCloseOnExec) {
 
   EXPECT_LT(calls.Open("/nonexistent/parport0", error), 0);
   EXPECT_EQ(error, ENOENT);
+}
+
+// In a program that left its standard streams closed, a device opened as
+// descriptor 1 would receive everything the program prints.
+TEST(SystemDeviceCalls, NeverOpenTheDeviceAsAStandardStream) {
+  EXPECT_EXIT(
+      {
+        close(STDIN_FILENO);
+        close(STDOUT_FILENO);
+        close(STDERR_FILENO);
+        ppdev::SystemDeviceCalls calls;
+        int error = 0;
+        const int descriptor = calls.Open("/dev/null", error);
+        const bool placed = descriptor > STDERR_FILENO && (fcntl(descriptor, F_GETFD) & FD_CLOEXEC) != 0;
+        std::_Exit(placed ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(SystemDeviceCalls, ADeviceThatIsNoParallelPortIsRefusedAndClosed) {

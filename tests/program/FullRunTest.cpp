@@ -224,12 +224,15 @@ TEST(FullRunSettings, TheFirstLineShowsTheChipsIdBytes) {
 
 TEST(FullRunSettings, ABadSettingStopsTheRunBeforeThePortIsTouched) {
   const StagedProgram staged(QUORVIN_SIM_LIBRARY);
+  const std::string earlier = "a file the user keeps\n";
+  staged.Folder().Write(staged.TracePath().filename().string(), earlier);
   const ProgramResult result = staged.Run({{"QUORVIN_SIM_STATUS", "0x140"}});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.standardOutput, "");
   EXPECT_NE(result.standardError.find("QUORVIN_SIM_STATUS"), std::string::npos)
       << result.standardError;
-  EXPECT_TRUE(ReadTrace(staged.TracePath()).empty());
+  EXPECT_EQ(testing_support::ReadFile(staged.TracePath()), earlier)
+      << "the trace path was overwritten";
 }
 
 }  // namespace

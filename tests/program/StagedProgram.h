@@ -3,6 +3,7 @@
 // The built program staged in a scratch folder of its own, as a user would
 // install it, with the port library of a test case beside it.
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -32,12 +33,18 @@ class StagedProgram {
     }
   }
 
+  /// Runs the program with its trace at TracePath(), unless `environment`
+  /// names another.
   ProgramResult Run(std::vector<std::pair<std::string, std::string>> environment = {},
                     std::vector<std::string> arguments = {}) const {
     ProgramRun run;
     run.command = {program.string()};
     run.command.insert(run.command.end(), arguments.begin(), arguments.end());
-    environment.emplace_back("QUORVIN_TRACE", TracePath().string());
+    const bool traceNamed = std::any_of(environment.begin(), environment.end(),
+                                        [](const auto& setting) { return setting.first == "QUORVIN_TRACE"; });
+    if (!traceNamed) {
+      environment.emplace_back("QUORVIN_TRACE", TracePath().string());
+    }
     run.environment = environment;
     return testing_support::RunProgram(run);
   }

@@ -5,7 +5,16 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "portio/PortIoAbi.h"
 
@@ -63,6 +72,72 @@ TEST_F(SimLibraryTest, WideAndBitAccessesActOnTheSameRegisters) {
   EXPECT_EQ(Write("PortWordOut", 0x378, 0x0201), 0x01);
   EXPECT_EQ(portIn(0x379) & 0xBF, 0x87) << "the status register ignores writes";
   EXPECT_EQ(Entry<PresenceProc>("IsDriverInstalled")(), 1);
+}
+
+// A fresh copy of the library, loaded in a child process where it makes its
+// first access: the trace is set up at that first access.
+class FreshLibraryTest : public ::testing::Test {
+ protected:
+  FreshLibraryTest() {
+    folder = std::filesystem::temp_directory_path() /
+             ("quorvin-sim-" + std::to_string(getpid()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(folder);
+    copy = folder / "libio-copy.so";
+    std::filesystem::copy_file(QUORVIN_SIM_LIBRARY, copy);
+    trace = folder / "trace.txt";
+  }
+  ~FreshLibraryTest() override { std::filesystem::remove_all(folder); }
+
+  /// In the child: traces to `trace`, loads the copy and writes 0x12 to 0x378.
+  void WriteThroughFreshCopy() const {
+    setenv("QUORVIN_TRACE", trace.c_str(), 1);
+    void* const fresh = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* const address = fresh != nullptr ? dlsym(fresh, "PortOut") : nullptr;
+    if (address == nullptr) {
+      std::_Exit(99);
+    }
+    PortWriteProc portOut = nullptr;
+    std::memcpy(&portOut, &address, sizeof portOut);
+    portOut(0x378, 0x12);
+  }
+
+  std::string Trace() const {
+    std::ifstream in(trace);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+  std::filesystem::path folder;
+  std::filesystem::path copy;
+  std::filesystem::path trace;
+};
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+TEST_F(FreshLibraryTest, AnExitAnywhereWritesTheTrace) {
+  EXPECT_EXIT(
+      {
+        WriteThroughFreshCopy();
+        std::exit(7);
+      },
+      ::testing::ExitedWithCode(7), "");
+  EXPECT_TRUE(EndsWith(Trace(), " out 0378 12\n")) << Trace();
+}
+
+// A host program with its standard streams closed: the trace file must not
+// take the place of standard output, or what the host prints lands in it.
+TEST_F(FreshLibraryTest, TheTraceFileIsNeverAStandardStream) {
+  EXPECT_EXIT(
+      {
+        close(STDOUT_FILENO);
+        WriteThroughFreshCopy();
+        const bool stillClosed = fcntl(STDOUT_FILENO, F_GETFD) == -1 && errno == EBADF;
+        std::exit(stillClosed ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_TRUE(EndsWith(Trace(), " out 0378 12\n")) << Trace();
 }
 
 }  // namespace

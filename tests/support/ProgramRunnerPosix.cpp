@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "PosixProcess.h"
 #include "ProgramRunner.h"
 
 extern char** environ;
@@ -18,6 +19,8 @@ bool ScrubbedFromEnvironment(const char* entry) {
   return std::strncmp(entry, "LD_LIBRARY_PATH=", 16) == 0 ||
          std::strncmp(entry, "QUORVIN_", 8) == 0;
 }
+
+}  // namespace
 
 std::vector<std::string> ChildEnvironment(const ProgramRun& run) {
   std::vector<std::string> entries;
@@ -40,8 +43,6 @@ std::vector<char*> PointersTo(std::vector<std::string>& strings) {
   pointers.push_back(nullptr);
   return pointers;
 }
-
-}  // namespace
 
 ProgramResult RunProgram(const ProgramRun& run) {
   const ScratchFolder streams;
