@@ -1,13 +1,31 @@
 #include "app/StandardConsole.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/Pause.h"
 
 void StandardConsole::Write(const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
+  errno = 0;
+  const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
   // A user watching a slow port sees each line as it comes.
-  std::fflush(stdout);
+  if ((std::fflush(stdout) != 0 || !written) && writeError == 0) {
+    writeError = errno != 0 ? errno : EIO;
+  }
 }
 
 void StandardConsole::Pause() { platform::Pause(); }
+
+int StandardConsole::Finish(int status) {
+  errno = 0;
+  if ((std::fflush(stdout) != 0 || std::ferror(stdout) != 0) && writeError == 0) {
+    writeError = errno != 0 ? errno : EIO;
+  }
+  if (writeError == 0) {
+    return status;
+  }
+  // A report that never reached its reader is no report.
+  std::fprintf(stderr, "quorvin-probe: cannot write the report: %s\n", std::strerror(writeError));
+  return 1;
+}

@@ -7,4 +7,12 @@ class StandardConsole : public Console {
  public:
   void Write(const std::string& text) override;
   void Pause() override;
+
+  /// The exit code for a run that ended with `status`: 1, after one line on
+  /// standard error, when anything written to standard output did not get
+  /// there (a full disk, a closed pipe), else `status`.
+  int Finish(int status);
+
+ private:
+  int writeError = 0;  ///< errno of the first failed write, or 0
 };

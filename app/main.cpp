@@ -1,10 +1,23 @@
+#include "app/CommandLine.h"
 #include "app/StandardConsole.h"
 #include "app/TestRun.h"
 #include "driver/Quorvin.h"
+#include "platform/StandardStreams.h"
 
-// Arguments are ignored: the tool has no settings.
-int main() {
+int main(int argc, char** argv) {
+  platform::OpenClosedStandardStreams();
   StandardConsole console;
+  switch (ReadRequest(argc, argv)) {
+    case Request::ShowHelp:
+      console.Write(HelpText());
+      return console.Finish(0);
+    case Request::ShowVersion:
+      console.Write(VersionText());
+      return console.Finish(0);
+    case Request::RunTest:
+      break;
+  }
   // The driver keeps the port library loaded until the process ends.
-  return RunTest(new Quorvin(kBasePort), console);
+  const int status = RunTest(new Quorvin(kBasePort), console);
+  return console.Finish(status);
 }

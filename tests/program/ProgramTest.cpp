@@ -65,10 +65,69 @@ TEST(ProgramBringUp, IgnoresItsArguments) {
   const StagedProgram staged(QUORVIN_SIM_LIBRARY);
   const ProgramResult plain = staged.Run();
   const std::string plainTrace = Describe(ReadTrace(staged.TracePath()));
-  const ProgramResult withArguments = staged.Run({}, {"--help", "0x278", "-v"});
+  const ProgramResult withArguments = staged.Run({}, {"0x278", "-v", "help", "--helpme"});
   EXPECT_EQ(withArguments.exitCode, plain.exitCode);
   EXPECT_EQ(withArguments.standardOutput, plain.standardOutput);
   EXPECT_EQ(Describe(ReadTrace(staged.TracePath())), plainTrace);
+}
+
+struct InformationCase {
+  const char* name;
+  const char* argument;
+  const char* startOfText;
+};
+
+std::ostream& operator<<(std::ostream& out, const InformationCase& c) { return out << c.name; }
+
+class ProgramInformation : public ::testing::TestWithParam<InformationCase> {};
+
+// Help must never bring the programmer up: the probes send chip commands.
+TEST_P(ProgramInformation, IsPrintedWithoutTouchingThePortOrPausing) {
+  const InformationCase& c = GetParam();
+  const StagedProgram staged(QUORVIN_SIM_LIBRARY);
+  const ProgramResult result = staged.Run({}, {"0x278", c.argument});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.standardOutput.rfind(testing_support::ConsoleText(c.startOfText), 0), 0U)
+      << result.standardOutput;
+  EXPECT_EQ(result.standardOutput.find("Press any key"), std::string::npos) << "it paused";
+  EXPECT_EQ(result.standardError, "");
+  EXPECT_FALSE(fs::exists(staged.TracePath())) << "a port was touched";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, ProgramInformation,
+    ::testing::Values(InformationCase{"Help", "--help", "Usage: quorvin-probe"},
+                      InformationCase{"ShortHelp", "-h", "Usage: quorvin-probe"},
+                      InformationCase{"WindowsHelp", "/?", "Usage: quorvin-probe"},
+                      InformationCase{"Version", "--version", "quorvin-probe 1.0\n"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST(ProgramConsole, AReportThatCannotBeWrittenFailsTheRunAfterThePause) {
+  const StagedProgram staged(QUORVIN_SIM_LIBRARY);
+  ProgramRun run;
+  run.command = {staged.ProgramPath().string()};
+  run.environment = {{"QUORVIN_TRACE", staged.TracePath().string()}};
+  run.standardOutput = ProgramRun::Output::Failing;
+  const ProgramResult result = testing_support::RunProgram(run);
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.standardError,
+            testing_support::ConsoleText("quorvin-probe: cannot write the report: No space left on device\n"));
+  EXPECT_EQ(ReadTrace(staged.TracePath()).size(), 2370U) << "the run itself went through";
+}
+
+// Started with standard output closed, the program must not let the next
+// file it opens (the trace, the port device) become its standard output.
+TEST(ProgramConsole, WithStandardOutputClosedNothingElseBecomesIt) {
+  const StagedProgram staged(QUORVIN_SIM_LIBRARY);
+  ProgramRun run;
+  run.command = {staged.ProgramPath().string()};
+  run.environment = {{"QUORVIN_TRACE", staged.TracePath().string()}};
+  run.standardOutput = ProgramRun::Output::Closed;
+  const ProgramResult result = testing_support::RunProgram(run);
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(testing_support::ReadFile(staged.TracePath()).find("Initialized"), std::string::npos)
+      << "the report went into the trace";
+  EXPECT_EQ(ReadTrace(staged.TracePath()).size(), 2370U);
 }
 
 TEST(ProgramBringUp, PauseTakesOneKeyFromStandardInput) {

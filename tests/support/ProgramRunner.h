@@ -20,6 +20,13 @@ struct ProgramRun {
   std::string standardInput;
   /// Working directory; empty for the test's own.
   std::filesystem::path workingDirectory;
+  /// Where standard output goes.
+  enum class Output {
+    Captured,  ///< a file, read into ProgramResult
+    Closed,    ///< nowhere: the program starts with it closed
+    Failing,   ///< somewhere every write fails (no space left)
+  };
+  Output standardOutput = Output::Captured;
 };
 
 struct ProgramResult {

@@ -1,0 +1,35 @@
+#include "app/CommandLine.h"
+
+#include <cstring>
+
+Request ReadRequest(int argc, const char* const* argv) {
+  for (int i = 1; i < argc; ++i) {
+    const char* const argument = argv[i];
+    if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0 ||
+        std::strcmp(argument, "/?") == 0) {
+      return Request::ShowHelp;
+    }
+    if (std::strcmp(argument, "--version") == 0) {
+      return Request::ShowVersion;
+    }
+  }
+  return Request::RunTest;
+}
+
+std::string HelpText() {
+  return "Usage: quorvin-probe [--help | --version]\n"
+         "\n"
+         "Tests a Quorvin flash programmer on the parallel port at 0x378: brings the\n"
+         "programmer up, sends three fixed command sequences to its flash chip, prints\n"
+         "the two bytes each returns, and waits for a key. The second sequence\n"
+         "(0x80, then 0x40) can change the chip's block protection.\n"
+         "\n"
+         "The port is reached through the port I/O library \"io\" (libio.so, found by\n"
+         "the dynamic loader; io.dll on Windows, from the program's folder or the\n"
+         "system folder). Other arguments are ignored.\n"
+         "\n"
+         "Exit status: 0 after the report; 1 when the library is missing or unusable,\n"
+         "the programmer fails its bring-up, or the report cannot be written.\n";
+}
+
+std::string VersionText() { return "quorvin-probe " QUORVIN_VERSION "\n"; }
