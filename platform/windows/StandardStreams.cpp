@@ -2,9 +2,10 @@
 
 namespace platform {
 
-// A console program started without a standard handle gets a C runtime
-// stream whose writes fail; files the program or its library opens get
-// descriptors of their own, never 0, 1 or 2. Nothing to do.
+// Nothing to do: a program started without a standard handle keeps the C
+// runtime's descriptor for it reserved, so no file opened later takes its
+// place, and what is written there is dropped. The program tests start the
+// tool without standard output to hold this.
 void OpenClosedStandardStreams() {}
 
 }  // namespace platform

@@ -119,6 +119,19 @@ HANDLE OpenForChild(const fs::path& file, DWORD access, DWORD disposition) {
                      disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
+// Where every write fails: wine shows the host's /dev/full on drive Z:.
+HANDLE OutputForChild(ProgramRun::Output kind, const fs::path& captured) {
+  switch (kind) {
+    case ProgramRun::Output::Captured:
+      return OpenForChild(captured, GENERIC_WRITE, CREATE_ALWAYS);
+    case ProgramRun::Output::Failing:
+      return OpenForChild(L"Z:\\dev\\full", GENERIC_WRITE, OPEN_EXISTING);
+    case ProgramRun::Output::Closed:
+      break;
+  }
+  return INVALID_HANDLE_VALUE;
+}
+
 std::string LastError(const char* what) {
   return std::string(what) + ": Windows error " + std::to_string(GetLastError());
 }
@@ -132,9 +145,10 @@ ProgramResult RunProgram(const ProgramRun& run) {
   const fs::path errors = streams.Path() / "stderr";
   OwnedHandle input(OpenForChild(streams.Write("stdin", run.standardInput), GENERIC_READ,
                                  OPEN_EXISTING));
-  OwnedHandle outputHandle(OpenForChild(output, GENERIC_WRITE, CREATE_ALWAYS));
+  OwnedHandle outputHandle(OutputForChild(run.standardOutput, output));
   OwnedHandle errorHandle(OpenForChild(errors, GENERIC_WRITE, CREATE_ALWAYS));
-  if (!input.Valid() || !outputHandle.Valid() || !errorHandle.Valid()) {
+  const bool outputWanted = run.standardOutput != ProgramRun::Output::Closed;
+  if (!input.Valid() || (outputWanted && !outputHandle.Valid()) || !errorHandle.Valid()) {
     result.standardError = LastError("cannot open the standard streams");
     return result;
   }
@@ -143,7 +157,7 @@ ProgramResult RunProgram(const ProgramRun& run) {
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = input.Get();
-  startup.hStdOutput = outputHandle.Get();
+  startup.hStdOutput = outputWanted ? outputHandle.Get() : nullptr;
   startup.hStdError = errorHandle.Get();
 
   std::wstring commandLine = CommandLine(run.command);
