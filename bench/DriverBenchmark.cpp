@@ -36,18 +36,21 @@ void BM_DelayOvershoot(benchmark::State& state) {
 BENCHMARK(BM_DelayOvershoot)->Arg(1)->Arg(10);
 BENCHMARK(BM_DelayOvershoot)->Arg(20000)->Iterations(100);
 
+// A fixed number of writes, so that with QUORVIN_TRACE set (see
+// bench/trace-cost.sh) the trace kept in memory stays small.
 void BM_ModifyPort(benchmark::State& state) {
   Quorvin& driver = Driver();
   if (driver.Initialize() != 1) {
     state.SkipWithError("no usable port library \"io\" beside the benchmark");
     return;
   }
+  state.SetLabel(std::getenv("QUORVIN_TRACE") != nullptr ? "traced" : "untraced");
   unsigned short word = 0x0001;
   for (auto _ : state) {
     driver.ModifyPort(0, word);
     word ^= 0x0101;  // alternate set and clear of the same bit
   }
 }
-BENCHMARK(BM_ModifyPort);
+BENCHMARK(BM_ModifyPort)->Iterations(1 << 20);
 
 }  // namespace
