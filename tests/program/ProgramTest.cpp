@@ -185,4 +185,23 @@ TEST(ProgramBringUp, ALibraryInTheWorkingDirectoryIsNotLoaded) {
   EXPECT_EQ(result.standardOutput, OutputEndingInPause("IO driver is not initialized!\n"));
 }
 
+#if !defined(_WIN32)
+// The dynamic loader takes an empty entry of LD_LIBRARY_PATH for the current
+// directory; what the user sets there is theirs to choose.
+TEST(ProgramBringUp, AnEmptyEntryOfTheLibraryPathIsTheWorkingDirectory) {
+  const StagedProgram staged;
+  const ScratchFolder elsewhere;
+  elsewhere.Copy(QUORVIN_SIM_LIBRARY, kLibraryFile);
+  for (const char* path : {":", "/nonexistent:", ":/nonexistent"}) {
+    ProgramRun run;
+    run.command = {staged.ProgramPath().string()};
+    run.workingDirectory = elsewhere.Path();
+    run.environment = {{"LD_LIBRARY_PATH", path}};
+    const ProgramResult result = testing_support::RunProgram(run);
+    EXPECT_EQ(result.exitCode, 0) << path;
+    EXPECT_EQ(result.standardOutput, OutputEndingInPause(kDefaultReport)) << path;
+  }
+}
+#endif
+
 }  // namespace
