@@ -10,6 +10,10 @@ namespace portio {
 /// these end a console program without a handler of ours.
 void CallOnFatalSignals(void (*finish)());
 
+/// Puts back the dispositions CallOnFatalSignals replaced, where they are
+/// still ours: code about to be unloaded must not be left as a handler.
+void StopCallingOnFatalSignals();
+
 /// Holds those signals back for its lifetime, so that work which must not be
 /// cut short completes before one takes effect.
 class FatalSignalsHeld {

@@ -59,6 +59,7 @@ bool TraceSession::Finish(std::string& error) {
   if (finished.exchange(true)) {
     return true;
   }
+  StopCallingOnFatalSignals();
   if (const int failure = WriteOut()) {
     error = failurePrefix + TraceFile::ErrorText(failure);
     return false;

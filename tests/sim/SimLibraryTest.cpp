@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -89,8 +90,9 @@ class FreshLibraryTest : public ::testing::Test {
   }
   ~FreshLibraryTest() override { std::filesystem::remove_all(folder); }
 
-  /// In the child: traces to `trace`, loads the copy and writes 0x12 to 0x378.
-  void WriteThroughFreshCopy() const {
+  /// In the child: traces to `trace`, loads the copy and writes 0x12 to
+  /// 0x378. Returns the copy's handle.
+  void* WriteThroughFreshCopy() const {
     setenv("QUORVIN_TRACE", trace.c_str(), 1);
     void* const fresh = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
     void* const address = fresh != nullptr ? dlsym(fresh, "PortOut") : nullptr;
@@ -100,6 +102,7 @@ class FreshLibraryTest : public ::testing::Test {
     PortWriteProc portOut = nullptr;
     std::memcpy(&portOut, &address, sizeof portOut);
     portOut(0x378, 0x12);
+    return fresh;
   }
 
   std::string Trace() const {
@@ -123,6 +126,18 @@ TEST_F(FreshLibraryTest, AnExitAnywhereWritesTheTrace) {
         std::exit(7);
       },
       ::testing::ExitedWithCode(7), "");
+  EXPECT_TRUE(EndsWith(Trace(), " out 0378 12\n")) << Trace();
+}
+
+// The trace is written when the library is unloaded, and the signal
+// handlers that would write it go with it.
+TEST_F(FreshLibraryTest, UnloadingWritesTheTraceAndLeavesNoHandlerBehind) {
+  EXPECT_EXIT(
+      {
+        dlclose(WriteThroughFreshCopy());
+        raise(SIGTERM);
+      },
+      ::testing::KilledBySignal(SIGTERM), "");
   EXPECT_TRUE(EndsWith(Trace(), " out 0378 12\n")) << Trace();
 }
 

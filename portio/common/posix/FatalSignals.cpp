@@ -14,6 +14,7 @@ constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
 
 void (*finishHook)() = nullptr;
 struct sigaction previous[std::size(kFatalSignals)];
+bool replaced[std::size(kFatalSignals)] = {};
 
 sigset_t FatalSignalSet() {
   sigset_t set;
@@ -30,6 +31,7 @@ void OnFatalSignal(int signal) {
   for (std::size_t i = 0; i < std::size(kFatalSignals); ++i) {
     if (kFatalSignals[i] == signal) {
       sigaction(signal, &previous[i], nullptr);
+      replaced[i] = false;
     }
   }
   errno = savedErrno;
@@ -54,7 +56,18 @@ void CallOnFatalSignals(void (*finish)()) {
       continue;
     }
     previous[i] = before;
-    sigaction(kFatalSignals[i], &action, nullptr);
+    replaced[i] = sigaction(kFatalSignals[i], &action, nullptr) == 0;
+  }
+}
+
+void StopCallingOnFatalSignals() {
+  for (std::size_t i = 0; i < std::size(kFatalSignals); ++i) {
+    struct sigaction current {};
+    if (replaced[i] && sigaction(kFatalSignals[i], nullptr, &current) == 0 &&
+        current.sa_handler == OnFatalSignal) {
+      sigaction(kFatalSignals[i], &previous[i], nullptr);
+    }
+    replaced[i] = false;
   }
 }
 

@@ -4,6 +4,8 @@ namespace portio {
 
 void CallOnFatalSignals(void (*)()) {}
 
+void StopCallingOnFatalSignals() {}
+
 FatalSignalsHeld::FatalSignalsHeld() : saved{} {}
 
 FatalSignalsHeld::~FatalSignalsHeld() = default;
