@@ -3,6 +3,9 @@
 // What the POSIX program runner is built from, for tests that need a program
 // while it runs: to signal it, or to give it a terminal.
 
+#include <spawn.h>
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -14,8 +17,9 @@ namespace testing_support {
 /// ProgramRun describes, with the run's settings added.
 std::vector<std::string> ChildEnvironment(const ProgramRun& run);
 
-/// Null-terminated pointers to `strings`, for exec and spawn.
-std::vector<char*> PointersTo(std::vector<std::string>& strings);
+/// Starts the program of `run` in its working directory and environment,
+/// with `actions` setting up its streams: 0, or the error.
+int Spawn(const ProgramRun& run, posix_spawn_file_actions_t& actions, pid_t& child);
 
 /// A program started with standard input and output on pipes held by the
 /// test, so that it can be watched and signalled while it runs. Standard

@@ -35,6 +35,8 @@ std::vector<std::string> ChildEnvironment(const ProgramRun& run) {
   return entries;
 }
 
+namespace {
+
 std::vector<char*> PointersTo(std::vector<std::string>& strings) {
   std::vector<char*> pointers;
   for (std::string& text : strings) {
@@ -42,6 +44,19 @@ std::vector<char*> PointersTo(std::vector<std::string>& strings) {
   }
   pointers.push_back(nullptr);
   return pointers;
+}
+
+}  // namespace
+
+int Spawn(const ProgramRun& run, posix_spawn_file_actions_t& actions, pid_t& child) {
+  if (!run.workingDirectory.empty()) {
+    posix_spawn_file_actions_addchdir_np(&actions, run.workingDirectory.c_str());
+  }
+  std::vector<std::string> arguments = run.command;
+  std::vector<std::string> environment = ChildEnvironment(run);
+  std::vector<char*> argv = PointersTo(arguments);
+  std::vector<char*> envp = PointersTo(environment);
+  return posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
 }
 
 ProgramResult RunProgram(const ProgramRun& run) {
@@ -67,18 +82,10 @@ ProgramResult RunProgram(const ProgramRun& run) {
   }
   posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0600);
-  if (!run.workingDirectory.empty()) {
-    posix_spawn_file_actions_addchdir_np(&actions, run.workingDirectory.c_str());
-  }
-
-  std::vector<std::string> arguments = run.command;
-  std::vector<std::string> environment = ChildEnvironment(run);
-  std::vector<char*> argv = PointersTo(arguments);
-  std::vector<char*> envp = PointersTo(environment);
 
   ProgramResult result;
   pid_t child = 0;
-  const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+  const int spawned = Spawn(run, actions, child);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) {
     result.standardError = std::string("cannot start: ") + std::strerror(spawned);

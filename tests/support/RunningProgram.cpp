@@ -24,15 +24,8 @@ RunningProgram::RunningProgram(const ProgramRun& run) {
   posix_spawn_file_actions_adddup2(&actions, fromProgram[1], 1);
   posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0600);
-  if (!run.workingDirectory.empty()) {
-    posix_spawn_file_actions_addchdir_np(&actions, run.workingDirectory.c_str());
-  }
-  std::vector<std::string> arguments = run.command;
-  std::vector<std::string> environment = ChildEnvironment(run);
-  std::vector<char*> argv = PointersTo(arguments);
-  std::vector<char*> envp = PointersTo(environment);
   pid_t child = 0;
-  const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+  const int spawned = Spawn(run, actions, child);
   posix_spawn_file_actions_destroy(&actions);
   close(toProgram[0]);
   close(fromProgram[1]);
