@@ -12,6 +12,9 @@ constexpr std::int64_t kMicrosecondsPerSecond = 1000000;
 /// Lets the programmer's supply and logic settle after the first control write.
 constexpr unsigned int kPowerUpSettleMicroseconds = 15000;
 
+/// What a status read gives where no port answers.
+constexpr unsigned char kAbsentPortStatus = 0xFF;
+
 constexpr unsigned char LowByte(unsigned int word) { return static_cast<unsigned char>(word & 0xFF); }
 constexpr unsigned char HighByte(unsigned int word) {
   return static_cast<unsigned char>((word >> 8) & 0xFF);
@@ -142,10 +145,19 @@ int Quorvin::Initialize() {
 }
 
 void Quorvin::WritePort(int registerIndex, unsigned char value) {
+  // Without a usable library there is no port to write to, and a missing
+  // entry point is never called.
+  if (readyState != 1) {
+    return;
+  }
   PortOutEntry()(portio::PortArgument(basePort + registerIndex), portio::ByteArgument(value));
 }
 
 unsigned char Quorvin::ReadStatus() {
+  // An I/O address that nothing answers reads with every line floating high.
+  if (readyState != 1) {
+    return kAbsentPortStatus;
+  }
   const std::int32_t value = PortInEntry()(portio::PortArgument(basePort + kStatusRegister));
   return static_cast<unsigned char>(value & 0xFF);
 }

@@ -8,6 +8,9 @@
 /// the base port, status at base + 1, control at base + 2. Addresses go out
 /// serially, read-back data come in serially on a status line, and bytes to be
 /// written go out in parallel on the data lines.
+///
+/// When the port library is not usable the driver touches no port: its
+/// writes do nothing and every status read gives 0xFF, as an absent port does.
 class Quorvin : public ProgrammerDriver {
  public:
   /// Loads the port library and, when it is usable, puts the three registers
