@@ -13,8 +13,9 @@
 /// writes do nothing and every status read gives 0xFF, as an absent port does.
 class Quorvin : public ProgrammerDriver {
  public:
-  /// Loads the port library and, when it is usable, puts the three registers
-  /// in their reset state (data 0x00, status 0x00, control parked).
+  /// Measures the cost of one counter reading, loads the port library and,
+  /// when it is usable, puts the three registers in their reset state (data
+  /// 0x00, status 0x00, control parked).
   explicit Quorvin(int basePort);
 
   /// Parks the control register (when the port is usable) and releases the
