@@ -221,6 +221,20 @@ TEST(FullRunSettings, TheFirstLineShowsTheChipsIdBytes) {
       << result.standardOutput;
 }
 
+TEST(FullRunSettings, AnEmptySettingCountsAsNotSet) {
+  const StagedProgram staged(QUORVIN_SIM_LIBRARY);
+  testing_support::ProgramRun run;
+  run.command = {staged.ProgramPath().string()};
+  run.environment = {{"QUORVIN_SIM_MANUFACTURER_ID", ""},
+                     {"QUORVIN_SIM_DEVICE_ID", ""},
+                     {"QUORVIN_SIM_STATUS", ""},
+                     {"QUORVIN_TRACE", ""}};
+  const ProgramResult result = testing_support::RunProgram(run);
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.standardOutput, OutputEndingInPause(testing_support::kDefaultSimulatedReport));
+  EXPECT_EQ(result.standardError, "");
+}
+
 TEST(FullRunSettings, ABadSettingStopsTheRunBeforeThePortIsTouched) {
   const StagedProgram staged(QUORVIN_SIM_LIBRARY);
   const ProgramResult result = staged.Run({{"QUORVIN_SIM_STATUS", "0x140"}});
