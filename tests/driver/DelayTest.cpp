@@ -64,8 +64,9 @@ std::ostream& operator<<(std::ostream& out, const OverheadCase& c) { return out 
 class CounterOverheadTest : public ::testing::TestWithParam<OverheadCase> {};
 
 // At 10 MHz and 5 ticks a reading, a 10 µs wait takes 20 readings when one
-// reading is taken to cost 5 ticks (as TenMegahertz above); an overhead
-// measured any larger would end it at the second.
+// reading is taken to cost 5 ticks (as TenMegahertz above). A cost of 10
+// ticks or more, as from the slow pair or from an average of the five, would
+// end it sooner.
 TEST_P(CounterOverheadTest, OneReadingCostsWhatTheCheapestPairTook) {
   fake::Platform& fake = fake::Reset();
   fake.frequency = 10000000;
