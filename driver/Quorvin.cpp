@@ -1,5 +1,8 @@
 #include "driver/Quorvin.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "driver/PortLibrary.h"
 #include "driver/PortLines.h"
 #include "platform/Counter.h"
@@ -11,6 +14,9 @@ constexpr std::int64_t kMicrosecondsPerSecond = 1000000;
 
 /// Lets the programmer's supply and logic settle after the first control write.
 constexpr unsigned int kPowerUpSettleMicroseconds = 15000;
+
+/// What a status read gives where no port answers.
+constexpr unsigned char kAbsentPortStatus = 0xFF;
 
 constexpr unsigned char LowByte(unsigned int word) { return static_cast<unsigned char>(word & 0xFF); }
 constexpr unsigned char HighByte(unsigned int word) {
@@ -25,13 +31,31 @@ bool PortLibraryUsable(int loadResult) {
          PortOutEntry() != nullptr && PortInEntry() != nullptr;
 }
 
+/// Back-to-back counter readings compared to find the cost of one reading.
+constexpr int kOverheadPairs = 5;
+
+// The cost of one counter reading, in ticks. The process's first reading pays
+// for cold caches (and, on some systems, for mapping the clock) and is left
+// out; of the pairs after it the cheapest counts, since a pair the scheduler
+// interrupted would take microseconds off every wait.
+std::uint32_t MeasureCounterOverhead() {
+  static_cast<void>(platform::ReadCounter());
+  std::uint32_t smallest = std::numeric_limits<std::uint32_t>::max();
+  for (int pair = 0; pair < kOverheadPairs; ++pair) {
+    // The low 32 bits are enough for so short a difference, and their
+    // difference stays right across a wrap.
+    const auto first = static_cast<std::uint32_t>(platform::ReadCounter());
+    const auto second = static_cast<std::uint32_t>(platform::ReadCounter());
+    smallest = std::min(smallest, static_cast<std::uint32_t>(second - first));
+  }
+  return smallest;
+}
+
 }  // namespace
 
 Quorvin::Quorvin(int port) : basePort(port) {
   counterFrequency = platform::CounterFrequency();
-  const auto first = static_cast<std::uint32_t>(platform::ReadCounter());
-  const auto second = static_cast<std::uint32_t>(platform::ReadCounter());
-  counterOverhead = second - first;
+  counterOverhead = MeasureCounterOverhead();
 
   readyState = PortLibraryUsable(LoadPortLibrary()) ? 1 : -1;
   if (readyState != 1) {
@@ -142,10 +166,19 @@ int Quorvin::Initialize() {
 }
 
 void Quorvin::WritePort(int registerIndex, unsigned char value) {
+  // Without a usable library there is no port to write to, and a missing
+  // entry point is never called.
+  if (readyState != 1) {
+    return;
+  }
   PortOutEntry()(portio::PortArgument(basePort + registerIndex), portio::ByteArgument(value));
 }
 
 unsigned char Quorvin::ReadStatus() {
+  // An I/O address that nothing answers reads with every line floating high.
+  if (readyState != 1) {
+    return kAbsentPortStatus;
+  }
   const std::int32_t value = PortInEntry()(portio::PortArgument(basePort + kStatusRegister));
   return static_cast<unsigned char>(value & 0xFF);
 }

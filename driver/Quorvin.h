@@ -8,10 +8,14 @@
 /// the base port, status at base + 1, control at base + 2. Addresses go out
 /// serially, read-back data come in serially on a status line, and bytes to be
 /// written go out in parallel on the data lines.
+///
+/// When the port library is not usable the driver touches no port: its
+/// writes do nothing and every status read gives 0xFF, as an absent port does.
 class Quorvin : public ProgrammerDriver {
  public:
-  /// Loads the port library and, when it is usable, puts the three registers
-  /// in their reset state (data 0x00, status 0x00, control parked).
+  /// Measures the cost of one counter reading, loads the port library and,
+  /// when it is usable, puts the three registers in their reset state (data
+  /// 0x00, status 0x00, control parked).
   explicit Quorvin(int basePort);
 
   /// Parks the control register (when the port is usable) and releases the

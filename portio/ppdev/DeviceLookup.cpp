@@ -4,6 +4,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "SettingValue.h"
+
 namespace ppdev {
 
 namespace {
@@ -57,27 +59,19 @@ std::optional<std::string> DeviceNamedBySetting(const std::string& value) {
   if (!value.empty() && value.front() == '/') {
     return value;
   }
-  if (value.empty()) {
+  const std::optional<unsigned int> number =
+      portio::ParseSettingNumber(value, static_cast<unsigned int>(kLastPortNumber));
+  if (!number) {
     return std::nullopt;
   }
-  int number = 0;
-  for (const char c : value) {
-    if (!IsDigit(c)) {
-      return std::nullopt;
-    }
-    number = number * 10 + (c - '0');
-    if (number > kLastPortNumber) {
-      return std::nullopt;
-    }
-  }
-  return PortDevicePath(number);
+  return PortDevicePath(static_cast<int>(*number));
 }
 
 DeviceChoice ChooseDevice(std::uint16_t base, const char* setting,
                           const std::filesystem::path& procRoot) {
   DeviceChoice choice;
   choice.base = base;
-  if (setting != nullptr && *setting != '\0') {
+  if (portio::SettingIsSet(setting)) {
     choice.setting = setting;
     const std::optional<std::string> named = DeviceNamedBySetting(choice.setting);
     choice.outcome = named ? DeviceChoice::Outcome::NamedBySetting

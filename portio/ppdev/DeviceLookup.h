@@ -31,8 +31,8 @@ std::vector<ListedPort> ListParallelPorts(const std::filesystem::path& procRoot)
 std::string PortDevicePath(int number);
 
 /// The device a value of the setting names: an absolute path as it stands, or
-/// a number from 0 to 15 (decimal digits only) as /dev/parport<number>;
-/// nothing for any other value.
+/// a number from 0 to 15 (decimal digits, or hexadecimal digits after 0x) as
+/// /dev/parport<number>; nothing for any other value.
 std::optional<std::string> DeviceNamedBySetting(const std::string& value);
 
 /// Which device to open for the port at a base, and why.

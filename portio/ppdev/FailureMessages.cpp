@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "SettingValue.h"
+
 namespace ppdev {
 
 namespace {
@@ -18,7 +20,8 @@ std::string Hex(std::uint16_t value) {
 
 std::string Origin(const DeviceChoice& choice) {
   if (choice.outcome == DeviceChoice::Outcome::NamedBySetting) {
-    return std::string("(") + kDeviceSetting + "=" + choice.setting + ")";
+    // Unquoted, so that an ordinary path reads as the user typed it.
+    return std::string("(") + kDeviceSetting + "=" + portio::EscapedValue(choice.setting) + ")";
   }
   return "(the port at " + Hex(choice.base) + ")";
 }
@@ -93,8 +96,8 @@ FailureCause ClassifyFailure(OpenStep step, int error) {
 
 std::string NoDeviceMessage(const DeviceChoice& choice) {
   if (choice.outcome == DeviceChoice::Outcome::BadSetting) {
-    return std::string(kPrefix) + kDeviceSetting + "=\"" + choice.setting +
-           "\" names no device; give a device path such as /dev/parport1 or a port number "
+    return std::string(kPrefix) + kDeviceSetting + "=" + portio::QuotedValue(choice.setting) +
+           " names no device; give a device path such as /dev/parport1 or a port number "
            "from 0 to " + std::to_string(kLastPortNumber);
   }
   const std::string start = std::string(kPrefix) + "no parallel port at " + Hex(choice.base);
@@ -115,23 +118,23 @@ std::string NoDeviceMessage(const DeviceChoice& choice) {
 }
 
 std::string OpenFailureMessage(const DeviceChoice& choice, const OpenFailure& failure) {
-  return std::string(kPrefix) + Action(failure.step) + choice.device + " " + Origin(choice) +
-         ": " + std::strerror(failure.error) + "; " +
+  return std::string(kPrefix) + Action(failure.step) + portio::EscapedValue(choice.device) + " " +
+         Origin(choice) + ": " + std::strerror(failure.error) + "; " +
          Advice(ClassifyFailure(failure.step, failure.error), choice);
 }
 
 std::string AccessFailureMessage(const std::string& device, Register which, bool isWrite,
                                  int error) {
   return std::string(kPrefix) + "cannot " + (isWrite ? "write" : "read") + " the " +
-         RegisterName(which) + " register of " + device + ": " + std::strerror(error) +
-         "; the run stops here";
+         RegisterName(which) + " register of " + portio::EscapedValue(device) + ": " +
+         std::strerror(error) + "; the run stops here";
 }
 
 std::string OtherPortMessage(std::uint16_t port, const std::string& device,
                              std::uint16_t openBase) {
   return std::string(kPrefix) + "port " + Hex(port) + " is on the parallel port at " +
          Hex(LocatePort(port).base) + ", but this process drives the one at " + Hex(openBase) +
-         " (" + device + "); one process drives one port";
+         " (" + portio::EscapedValue(device) + "); one process drives one port";
 }
 
 std::string NoRegisterMessage(std::uint16_t port) {

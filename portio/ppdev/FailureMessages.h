@@ -8,8 +8,10 @@
 #include "ParportRegisters.h"
 
 // The one line the library writes to standard error before it ends a run: it
-// names the device and the cause and says what to do. Pure functions of what
-// went wrong, so that every message can be checked without hardware.
+// names the device and the cause and says what to do. A value or a path taken
+// from the setting is shown escaped, so that no byte of it can break the line.
+// Pure functions of what went wrong, so that every message can be checked
+// without hardware.
 
 namespace ppdev {
 

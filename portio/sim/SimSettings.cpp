@@ -1,40 +1,26 @@
 #include "SimSettings.h"
 
-#include <cerrno>
-#include <cstdlib>
+#include "SettingValue.h"
 
 namespace sim {
 
 namespace {
-
-std::optional<std::uint8_t> ParseByte(const char* text) {
-  if (*text == '\0' || *text == '-' || *text == '+' || *text == ' ') {
-    return std::nullopt;
-  }
-  char* end = nullptr;
-  errno = 0;
-  const unsigned long value = std::strtoul(text, &end, 0);
-  if (errno != 0 || *end != '\0' || value > 0xFF) {
-    return std::nullopt;
-  }
-  return static_cast<std::uint8_t>(value);
-}
 
 // Fills `target` from the named setting when it is set; false on a bad value.
 template <typename Target>
 bool ReadByteSetting(const SettingLookup& lookup, const char* name, Target& target,
                      std::string& error) {
   const char* const text = lookup(name);
-  if (text == nullptr) {
+  if (!portio::SettingIsSet(text)) {
     return true;
   }
-  const std::optional<std::uint8_t> value = ParseByte(text);
+  const std::optional<unsigned int> value = portio::ParseSettingNumber(text, 0xFF);
   if (!value) {
-    error = std::string(name) + "=\"" + text +
-            "\" is not a byte value (0 to 255, decimal or 0x hexadecimal)";
+    error = std::string(name) + "=" + portio::QuotedValue(text) +
+            " is not a byte value (0 to 255, decimal or 0x hexadecimal)";
     return false;
   }
-  target = *value;
+  target = static_cast<std::uint8_t>(*value);
   return true;
 }
 

@@ -228,6 +228,35 @@ TEST_F(QuorvinTest, WriteDataSwitchesToParallelModeAndPresentsTheByte) {
   EXPECT_EQ(TakeCalls(), (std::vector<PortCall>{Out(kControl, 0x0B), Out(kData, Byte(0xAA))}));
 }
 
+// A library that lacks PortOut or PortIn makes the driver not ready; calling
+// the entry point it has would still touch the port, and the missing one is
+// not there to call.
+class QuorvinWithoutEntryPoint : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(QuorvinWithoutEntryPoint, EveryOperationLeavesThePortAlone) {
+  fake::Platform& fake = fake::Reset();
+  fake.exportedNames.erase(GetParam());
+  // Read through the library, this status would assemble 0xFF, not the 0x00
+  // of an absent port's lines.
+  fake.status = 0x00;
+  {
+    Quorvin driver(0x378);
+    driver.ModifyPort(0, 0x00FF);
+    driver.ModifyPort(2, 0xFF04);
+    driver.ShiftAddress(0x5555, 24);
+    driver.WriteData(0xAA);
+    // Status bit 6 high reads as a 0 bit, so eight 0xFF readings assemble 0x00.
+    EXPECT_EQ(driver.ReadData(), 0x00);
+    EXPECT_EQ(driver.Initialize(), -1);
+  }
+  EXPECT_TRUE(fake.portCalls.empty()) << fake.portCalls.size() << " port calls";
+  EXPECT_EQ(fake.forbiddenCalls, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(MissingEntryPoint, QuorvinWithoutEntryPoint,
+                         ::testing::Values("PortOut", "PortIn"),
+                         [](const auto& test) { return std::string("Without") + test.param; });
+
 TEST(QuorvinPortArguments, AddressesAndBytesArriveSignExtended) {
   fake::Platform& fake = fake::Reset();
   Quorvin driver(0xFFFE);

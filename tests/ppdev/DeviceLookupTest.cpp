@@ -112,6 +112,7 @@ TEST(ChooseDevice, TakesTheLowestNumberedPortListedAtTheBase) {
   EXPECT_EQ(atBoardBase.device, "/dev/parport2");
   EXPECT_EQ(atBoardBase.base, 0x378);
 
+  // An empty setting counts as not set.
   const DeviceChoice atCardBase = ppdev::ChooseDevice(0xD010, "", proc.Root());
   EXPECT_EQ(atCardBase.outcome, DeviceChoice::Outcome::ListedAtBase);
   EXPECT_EQ(atCardBase.device, "/dev/parport0");
@@ -148,12 +149,22 @@ TEST(ChooseDevice, TheSettingNamesTheDeviceByPathOrNumber) {
       {"1", "/dev/parport1"},
       {"15", "/dev/parport15"},
       {"03", "/dev/parport3"},
+      {"010", "/dev/parport10"},  // decimal, not octal
+      {"08", "/dev/parport8"},
+      {"0x1", "/dev/parport1"},
+      {"0x0F", "/dev/parport15"},
+      {"0Xa", "/dev/parport10"},
       {"16", nullptr},
+      {"0x10", nullptr},
       {"-1", nullptr},
+      {"-0", nullptr},
       {"+1", nullptr},
       {" 1", nullptr},
+      {"\t1", nullptr},
       {"1 ", nullptr},
-      {"0x1", nullptr},
+      {"1\n", nullptr},
+      {"0x", nullptr},
+      {"0x 1", nullptr},
       {"1a", nullptr},
       {"99999999999999999999999", nullptr},
       {"parport1", nullptr},

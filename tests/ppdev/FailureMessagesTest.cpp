@@ -104,6 +104,12 @@ TEST(OpenFailureMessage, NamesTheDeviceTheCauseAndWhatToDo) {
        prefix + "cannot ask for exclusive access to /dev/null (QUORVIN_PARPORT=/dev/null): "
                 "Inappropriate ioctl for device; it is not a parallel port device: "
                 "name one such as /dev/parport0 with QUORVIN_PARPORT"},
+      {"named path with control bytes",
+       Named("/dev/par\nport\x1b", "/dev/par\nport\x1b"),
+       {OpenStep::Open, ENOENT},
+       prefix + "cannot open /dev/par\\nport\\x1b (QUORVIN_PARPORT=/dev/par\\nport\\x1b): "
+                "No such file or directory; check QUORVIN_PARPORT, and load the parport_pc and "
+                "ppdev modules (sudo modprobe -a parport_pc ppdev)"},
       {"data lines",
        Listed("/dev/parport1"),
        {OpenStep::DataDirection, EIO},
@@ -145,6 +151,11 @@ TEST(NoDeviceMessage, ABadSettingIsQuotedWithTheValuesItTakes) {
   EXPECT_EQ(ppdev::NoDeviceMessage(choice),
             "io (parallel port): QUORVIN_PARPORT=\"parport1\" names no device; give a device path "
             "such as /dev/parport1 or a port number from 0 to 15");
+  // Escaped, so that the message stays one line.
+  choice.setting = "1\n\x1b[2J";
+  EXPECT_EQ(ppdev::NoDeviceMessage(choice),
+            "io (parallel port): QUORVIN_PARPORT=\"1\\n\\x1b[2J\" names no device; give a device "
+            "path such as /dev/parport1 or a port number from 0 to 15");
 }
 
 TEST(AccessMessages, NameThePortAndTheRegister) {
@@ -154,9 +165,15 @@ TEST(AccessMessages, NameThePortAndTheRegister) {
   EXPECT_EQ(ppdev::AccessFailureMessage("/dev/parport0", ppdev::Register::Status, false, EIO),
             "io (parallel port): cannot read the status register of /dev/parport0: "
             "Input/output error; the run stops here");
+  EXPECT_EQ(ppdev::AccessFailureMessage("/dev/par\nport", ppdev::Register::Data, true, EIO),
+            "io (parallel port): cannot write the data register of /dev/par\\nport: "
+            "Input/output error; the run stops here");
   EXPECT_EQ(ppdev::OtherPortMessage(0x27A, "/dev/parport0", 0x378),
             "io (parallel port): port 0x27A is on the parallel port at 0x278, but this process "
             "drives the one at 0x378 (/dev/parport0); one process drives one port");
+  EXPECT_EQ(ppdev::OtherPortMessage(0x27A, "/dev/par\x1bport", 0x378),
+            "io (parallel port): port 0x27A is on the parallel port at 0x278, but this process "
+            "drives the one at 0x378 (/dev/par\\x1bport); one process drives one port");
   EXPECT_EQ(ppdev::NoRegisterMessage(0xD013),
             "io (parallel port): port 0xD013 is no register of a standard parallel port "
             "(the port at 0xD010 has data at 0xD010, status at 0xD011 and control at 0xD012)");

@@ -10,6 +10,7 @@
 #include "ProgramRunner.h"
 #include "SimulatedReport.h"
 #include "StagedProgram.h"
+#include "WaitAllowance.h"
 
 namespace {
 
@@ -92,10 +93,6 @@ const std::vector<std::string> kRunEvents = {
     "W 05555 AA", "W 02AAA 55", "W 05555 90", "+20ms", "R 00002", "R 3FFF2",
     "W 05555 AA", "W 02AAA 55", "W 05555 F0", "+20ms", "access off"};
 
-/// Reading the counter once is part of every wait; a wait may come up short
-/// by that much.
-constexpr std::int64_t kCounterReadAllowance = 50000;
-
 std::int64_t GapBefore(const std::vector<TracedAccess>& trace, std::size_t index) {
   return trace[index].nanoseconds - trace[index - 1].nanoseconds;
 }
@@ -153,19 +150,21 @@ TEST_F(FullRunTest, WritesAndReadsThePortTheExpectedNumberOfTimes) {
 TEST_F(FullRunTest, EveryWaitLastsAtLeastItsLength) {
   const std::vector<BusEvent> events = DecodeBus(trace);
   ASSERT_EQ(events.size() + 6, kRunEvents.size());
+  const std::int64_t allowance = testing_support::WaitAllowanceNanoseconds();
+  SCOPED_TRACE("a wait may show " + std::to_string(allowance) + " ns short");
   int waits = 0;
 
   // 15 ms after bring-up raises control bit 2, before the status reading.
-  EXPECT_GE(GapBefore(trace, events[0].index + 1), 15000000 - kCounterReadAllowance);
+  EXPECT_GE(GapBefore(trace, events[0].index + 1), 15000000 - allowance);
   ++waits;
   // 10 µs after chip access opens and before it closes.
-  EXPECT_GE(GapBefore(trace, events[2].index + 1), 10000 - kCounterReadAllowance);
-  EXPECT_GE(GapBefore(trace, events.back().index), 10000 - kCounterReadAllowance);
+  EXPECT_GE(GapBefore(trace, events[2].index + 1), 10000 - allowance);
+  EXPECT_GE(GapBefore(trace, events.back().index), 10000 - allowance);
   waits += 2;
   // 1 µs of write strobe before each write lands.
   for (const BusEvent& event : events) {
     if (event.text[0] == 'W') {
-      EXPECT_GE(GapBefore(trace, event.index), 1000 - kCounterReadAllowance) << event.text;
+      EXPECT_GE(GapBefore(trace, event.index), 1000 - allowance) << event.text;
       ++waits;
     }
   }
@@ -175,7 +174,7 @@ TEST_F(FullRunTest, EveryWaitLastsAtLeastItsLength) {
   for (std::size_t k = 0; k < kRunEvents.size(); ++k) {
     if (kRunEvents[k] == "+20ms") {
       const std::size_t endOfCycle = events[e - 1].index + 1;
-      EXPECT_GE(GapBefore(trace, endOfCycle + 1), 20000000 - kCounterReadAllowance)
+      EXPECT_GE(GapBefore(trace, endOfCycle + 1), 20000000 - allowance)
           << "after event " << e - 1 << " " << events[e - 1].text;
       ++waits;
     } else {
@@ -220,6 +219,20 @@ TEST(FullRunSettings, TheFirstLineShowsTheChipsIdBytes) {
   EXPECT_NE(result.standardOutput.find(ConsoleText("#1: [00]=0x1F; [01]=0x07\n")),
             std::string::npos)
       << result.standardOutput;
+}
+
+TEST(FullRunSettings, AnEmptySettingCountsAsNotSet) {
+  const StagedProgram staged(QUORVIN_SIM_LIBRARY);
+  testing_support::ProgramRun run;
+  run.command = {staged.ProgramPath().string()};
+  run.environment = {{"QUORVIN_SIM_MANUFACTURER_ID", ""},
+                     {"QUORVIN_SIM_DEVICE_ID", ""},
+                     {"QUORVIN_SIM_STATUS", ""},
+                     {"QUORVIN_TRACE", ""}};
+  const ProgramResult result = testing_support::RunProgram(run);
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.standardOutput, OutputEndingInPause(testing_support::kDefaultSimulatedReport));
+  EXPECT_EQ(result.standardError, "");
 }
 
 TEST(FullRunSettings, ABadSettingStopsTheRunBeforeThePortIsTouched) {

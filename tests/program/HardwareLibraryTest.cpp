@@ -102,6 +102,10 @@ TEST(HardwareLibrary, ASettingThatNamesNoDeviceIsRefused) {
                           "\" names no device; give a device path such as /dev/parport1 or a "
                           "port number from 0 to 15");
   }
+  // A control byte in the value is shown escaped: the message stays one line.
+  ExpectStoppedWith(staged, {{"QUORVIN_PARPORT", "1\n\x1b[2J"}},
+                    std::string(kPrefix) + "QUORVIN_PARPORT=\"1\\n\\x1b[2J\" names no device; "
+                        "give a device path such as /dev/parport1 or a port number from 0 to 15");
 }
 
 }  // namespace

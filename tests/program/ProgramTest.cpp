@@ -11,6 +11,7 @@
 #include "ProgramRunner.h"
 #include "SimulatedReport.h"
 #include "StagedProgram.h"
+#include "WaitAllowance.h"
 
 namespace {
 
@@ -55,10 +56,9 @@ TEST(ProgramBringUp, LetsTheProgrammerSettleForFifteenMilliseconds) {
   ASSERT_EQ(staged.Run().exitCode, 0);
   const std::vector<TracedAccess> trace = ReadTrace(staged.TracePath());
   ASSERT_GE(trace.size(), 6U);
-  // Raising control bit 2, then the first status reading. The counter read
-  // that starts a wait is part of it, so one reading may come off.
-  const std::int64_t counterReadAllowance = 50000;
-  EXPECT_GE(trace[5].nanoseconds - trace[4].nanoseconds, 15000000 - counterReadAllowance);
+  // Raising control bit 2, then the first status reading.
+  EXPECT_GE(trace[5].nanoseconds - trace[4].nanoseconds,
+            15000000 - testing_support::WaitAllowanceNanoseconds());
 }
 
 TEST(ProgramBringUp, IgnoresItsArguments) {

@@ -110,7 +110,12 @@ std::int64_t CounterFrequency() { return fake::state.frequency; }
 std::int64_t ReadCounter() {
   ++fake::state.counterReads;
   const std::int64_t reading = fake::state.counter;
-  fake::state.counter += fake::state.step;
+  std::int64_t step = fake::state.step;
+  if (!fake::state.counterSteps.empty()) {
+    step = fake::state.counterSteps.front();
+    fake::state.counterSteps.pop_front();
+  }
+  fake::state.counter += step;
   return reading;
 }
 

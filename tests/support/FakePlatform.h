@@ -9,7 +9,7 @@
 
 // A stand-in for the platform layer, linked into unit tests in place of the
 // real one: a port library that records every port access, and a counter
-// that advances by a fixed step on each reading.
+// that advances by a scripted or a fixed step on each reading.
 
 namespace fake {
 
@@ -49,6 +49,9 @@ struct Platform {
   std::int64_t frequency = 1000000000;
   std::int64_t counter = 1000;
   std::int64_t step = 1;
+  /// The steps from each reading to the next, in turn; `step` once they run
+  /// out.
+  std::deque<std::int64_t> counterSteps;
   int counterReads = 0;
 
   /// Port writes only, in order, as (port, value).
