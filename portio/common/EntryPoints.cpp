@@ -8,6 +8,7 @@
 #include <string>
 
 #include "PortBackend.h"
+#include "SettingValue.h"
 #include "TraceSession.h"
 #include "portio/PortIoAbi.h"
 
@@ -21,7 +22,7 @@ class ProcessTrace {
  public:
   ProcessTrace() {
     const char* const path = std::getenv(portio::kTraceSetting);
-    if (path == nullptr || *path == '\0') {
+    if (!portio::SettingIsSet(path)) {
       return;
     }
     std::string error;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "FatalSignals.h"
+#include "SettingValue.h"
 #include "TraceLine.h"
 
 #if defined(_WIN32)
@@ -112,8 +113,9 @@ void TraceSession::FinishFromSignal() {
 }
 
 std::string TraceSession::FailurePrefix(const std::string& path) {
-  return std::string("io: cannot write the port trace to ") + path + " (" + kTraceSetting + "=" +
-         path + "): ";
+  const std::string shown = EscapedValue(path);
+  return std::string("io: cannot write the port trace to ") + shown + " (" + kTraceSetting + "=" +
+         shown + "): ";
 }
 
 }  // namespace portio

@@ -136,6 +136,17 @@ TEST(TraceFile, ATraceThatCannotBeWrittenFailsTheRun) {
             "No space left on device\n");
 }
 
+TEST(TraceFile, AControlCharacterInThePathIsShownEscaped) {
+  const StagedProgram staged(QUORVIN_SIM_LIBRARY);
+  const std::string folder = staged.Folder().Path().string();
+  const ProgramResult result =
+      staged.Run({{"QUORVIN_TRACE", folder + "/no\nsuch\x1b[2J/trace.txt"}});
+  const std::string shown = folder + "/no\\nsuch\\x1b[2J/trace.txt";
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.standardError, "io: cannot write the port trace to " + shown +
+                                      " (QUORVIN_TRACE=" + shown + "): No such file or directory\n");
+}
+
 TEST(TraceFile, GoesDirectlyToStandardOutputAfterTheReport) {
   const StagedProgram staged(QUORVIN_SIM_LIBRARY);
   const ProgramResult result = staged.Run({{"QUORVIN_TRACE", "/dev/stdout"}});
