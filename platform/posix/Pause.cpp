@@ -34,6 +34,9 @@ void Pause() {
     std::fputs(kPrompt, stdout);
     std::fflush(stdout);
     ReadOneByte();
+    // One key press ends the pause: what else an arrow or function key sent
+    // (ESC [ A) is not left for the program that reads the terminal next.
+    singleKey.DiscardUnreadInput();
   }
   std::fputs("\n", stdout);
   std::fflush(stdout);

@@ -163,4 +163,10 @@ SingleKeyMode::~SingleKeyMode() {
   UnwatchSignals();
 }
 
+void SingleKeyMode::DiscardUnreadInput() const {
+  if (onTerminal) {
+    tcflush(STDIN_FILENO, TCIFLUSH);
+  }
+}
+
 }  // namespace platform

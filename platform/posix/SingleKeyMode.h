@@ -15,6 +15,10 @@ class SingleKeyMode {
   SingleKeyMode(const SingleKeyMode&) = delete;
   SingleKeyMode& operator=(const SingleKeyMode&) = delete;
 
+  /// Throws away what the terminal holds unread, such as the rest of the
+  /// bytes of a key that sends several. Does nothing when not on a terminal.
+  void DiscardUnreadInput() const;
+
  private:
   bool onTerminal = false;
 };
