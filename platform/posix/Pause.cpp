@@ -1,10 +1,11 @@
 #include "platform/Pause.h"
 
-#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+
+#include "SingleKeyMode.h"
 
 namespace platform {
 
@@ -20,33 +21,22 @@ void ReadOneByte() {
   }
 }
 
-// One keystroke without Enter: the terminal leaves line mode and echo for the
-// length of the read and gets its own settings back afterwards. Ctrl-C is
-// taken as the key too, so the terminal is never left in that mode.
-void ReadOneKeystroke() {
-  termios saved{};
-  if (tcgetattr(STDIN_FILENO, &saved) != 0) {
-    ReadOneByte();
-    return;
-  }
-  termios single = saved;
-  single.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG);
-  single.c_cc[VMIN] = 1;
-  single.c_cc[VTIME] = 0;
-  tcsetattr(STDIN_FILENO, TCSANOW, &single);
-  ReadOneByte();
-  tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-}
-
 }  // namespace
 
 void Pause() {
-  std::fputs(kPrompt, stdout);
   std::fflush(stdout);
-  if (isatty(STDIN_FILENO)) {
-    ReadOneKeystroke();
-  } else {
+  {
+    // On a terminal, single-key mode is on before the prompt shows, so a key
+    // pressed as soon as it appears is neither echoed nor held for Enter.
+    // Ctrl-C is a key like any other here, and cannot leave the terminal in
+    // that mode.
+    const SingleKeyMode singleKey;
+    std::fputs(kPrompt, stdout);
+    std::fflush(stdout);
     ReadOneByte();
+    // One key press ends the pause: what else an arrow or function key sent
+    // (ESC [ A) is not left for the program that reads the terminal next.
+    singleKey.DiscardUnreadInput();
   }
   std::fputs("\n", stdout);
   std::fflush(stdout);

@@ -6,6 +6,9 @@ namespace platform {
 
 /// Flushes standard output, prints the prompt of the command processor's PAUSE
 /// and waits for one key. Returns at once when standard input is at its end.
+/// At a terminal one key press ends it, unechoed and without Enter, and the
+/// terminal is left as the user had it, also when a signal stops or ends the
+/// program during the wait.
 void Pause();
 
 }  // namespace platform

@@ -1,0 +1,26 @@
+#pragma once
+
+namespace platform {
+
+/// The terminal on standard input taking single keys for the life of the
+/// object: no line editing, no echo, no signal keys, each byte readable as it
+/// comes. The user's own settings come back when the object goes, and also
+/// before any signal stops or ends the program meanwhile; a continued program
+/// takes single keys again. Does nothing when standard input is no terminal.
+/// One object at a time: the signal handlers share one copy of the settings.
+class SingleKeyMode {
+ public:
+  SingleKeyMode();
+  ~SingleKeyMode();
+  SingleKeyMode(const SingleKeyMode&) = delete;
+  SingleKeyMode& operator=(const SingleKeyMode&) = delete;
+
+  /// Throws away what the terminal holds unread, such as the rest of the
+  /// bytes of a key that sends several. Does nothing when not on a terminal.
+  void DiscardUnreadInput() const;
+
+ private:
+  bool onTerminal = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,158 @@
+// The pause in a program that set up its own signal dispositions before it,
+// as a port library does to write out its trace when a signal ends the run.
+// The pause runs in a job of a shell on a pseudo-terminal.
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "Pseudoterminal.h"
+#include "TerminalJob.h"
+#include "platform/Pause.h"
+
+namespace {
+
+using testing_support::ExitedWith;
+using testing_support::KilledBy;
+using testing_support::Pseudoterminal;
+using testing_support::SettingsText;
+using testing_support::TerminalJob;
+
+constexpr char kPrompt[] = "Press any key to continue . . . ";
+constexpr int kSignalsToEnd[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int kSignalsOfThePause[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT};
+
+void Say(const char* text) {
+  const ssize_t ignored = write(STDOUT_FILENO, text, std::strlen(text));
+  static_cast<void>(ignored);
+}
+
+// Writes out what it holds and lets the signal end the program as the
+// default does, the way the port library's handler treats its trace.
+void EarlierHandler(int signal) {
+  Say("earlier handler ran\n");
+  ::signal(signal, SIG_DFL);
+  raise(signal);
+}
+
+void Install(int signal, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal, &action, nullptr);
+}
+
+[[noreturn]] void PauseThenSay(const char* text) {
+  platform::Pause();
+  Say(text);
+  _exit(0);
+}
+
+class PauseAfterEarlierDispositions : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(terminal.IsOpen());
+    userSettingsText = SettingsText(terminal.Settings());
+  }
+
+  void StartAndWaitForThePrompt(const TerminalJob::Body& body) {
+    job = std::make_unique<TerminalJob>(terminal, body);
+    ASSERT_TRUE(job->Started());
+    ASSERT_TRUE(terminal.WaitForOutput(kPrompt)) << "shown: " << terminal.Output();
+  }
+
+  std::string SettingsNow() const { return SettingsText(terminal.Settings()); }
+
+  Pseudoterminal terminal;
+  std::unique_ptr<TerminalJob> job;
+  std::string userSettingsText;
+};
+
+class PauseAfterEarlierHandler : public PauseAfterEarlierDispositions,
+                                 public ::testing::WithParamInterface<int> {};
+
+TEST_P(PauseAfterEarlierHandler, RunsItOnTheUserTerminalAndTheSignalEndsTheProgram) {
+  const int signal = GetParam();
+  ASSERT_NO_FATAL_FAILURE(StartAndWaitForThePrompt([] {
+    for (const int each : kSignalsToEnd) {
+      Install(each, EarlierHandler);
+    }
+    PauseThenSay("the pause returned\n");
+  }));
+  job->Signal(signal);
+  EXPECT_EQ(job->NextChange(), KilledBy(signal));
+  EXPECT_EQ(SettingsNow(), userSettingsText);
+  EXPECT_EQ(terminal.FinalOutput(), std::string(kPrompt) + "earlier handler ran\r\n");
+}
+
+std::string CaseName(const ::testing::TestParamInfo<int>& info) {
+  return testing_support::SignalName(info.param);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, PauseAfterEarlierHandler, ::testing::ValuesIn(kSignalsToEnd),
+                         CaseName);
+
+TEST_F(PauseAfterEarlierDispositions, IgnoredSignalsStayIgnoredAndTheKeyStillEndsIt) {
+  ASSERT_NO_FATAL_FAILURE(StartAndWaitForThePrompt([] {
+    for (const int each : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP}) {
+      Install(each, SIG_IGN);
+    }
+    PauseThenSay("the pause returned\n");
+  }));
+  for (const int each : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP}) {
+    job->Signal(each);
+  }
+  // Signals sent before the key are taken before the read can return it.
+  terminal.Type("k");
+  EXPECT_EQ(job->NextChange(), ExitedWith(0));
+  EXPECT_EQ(SettingsNow(), userSettingsText);
+  EXPECT_EQ(terminal.FinalOutput(), std::string(kPrompt) + "\r\nthe pause returned\r\n");
+}
+
+void RecordingHandler(int) {}
+
+TEST_F(PauseAfterEarlierDispositions, GivesEachHandlerAndTheSignalMaskBack) {
+  ASSERT_NO_FATAL_FAILURE(StartAndWaitForThePrompt([] {
+    struct sigaction before[std::size(kSignalsOfThePause)];
+    for (std::size_t i = 0; i < std::size(kSignalsOfThePause); ++i) {
+      struct sigaction action {};
+      action.sa_handler = RecordingHandler;
+      sigemptyset(&action.sa_mask);
+      sigaddset(&action.sa_mask, SIGUSR1);
+      action.sa_flags = SA_NODEFER;
+      sigaction(kSignalsOfThePause[i], &action, &before[i]);
+      sigaction(kSignalsOfThePause[i], nullptr, &before[i]);
+    }
+    platform::Pause();
+    sigset_t blocked;
+    sigprocmask(SIG_BLOCK, nullptr, &blocked);
+    for (std::size_t i = 0; i < std::size(kSignalsOfThePause); ++i) {
+      struct sigaction now {};
+      sigaction(kSignalsOfThePause[i], nullptr, &now);
+      if (now.sa_handler != before[i].sa_handler || now.sa_flags != before[i].sa_flags ||
+          sigismember(&now.sa_mask, SIGUSR1) != 1) {
+        Say("changed: ");
+        Say(sigabbrev_np(kSignalsOfThePause[i]));
+        Say("\n");
+      }
+      if (sigismember(&blocked, kSignalsOfThePause[i]) != 0) {
+        Say("blocked: ");
+        Say(sigabbrev_np(kSignalsOfThePause[i]));
+        Say("\n");
+      }
+    }
+    Say("checked\n");
+    _exit(0);
+  }));
+  terminal.Type("k");
+  EXPECT_EQ(job->NextChange(), ExitedWith(0));
+  EXPECT_EQ(terminal.FinalOutput(), std::string(kPrompt) + "\r\nchecked\r\n");
+}
+
+}  // namespace
