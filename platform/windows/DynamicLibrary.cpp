@@ -1,5 +1,7 @@
 #include "platform/DynamicLibrary.h"
 
+#include "SearchFolders.h"
+
 #include <windows.h>
 
 #include <cstring>
@@ -7,11 +9,92 @@
 
 namespace platform {
 
+namespace {
+
+// The longest path the system's wide-character calls accept.
+constexpr DWORD kLongestPath = 32768;
+
+bool IsFile(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+// Library names are plain ASCII.
+std::wstring Widen(const std::string& text) {
+  std::wstring wide;
+  for (const char character : text) {
+    wide.push_back(static_cast<wchar_t>(static_cast<unsigned char>(character)));
+  }
+  return wide;
+}
+
+}  // namespace
+
+std::wstring ProgramFolder(unsigned long firstBufferSize) {
+  // GetModuleFileName cuts a path that does not fit and says so only by
+  // filling the whole buffer (Windows XP does not even end it with a null), so
+  // the path is whole only when it leaves room to spare.
+  std::wstring path(firstBufferSize > 0 ? firstBufferSize : 1, L'\0');
+  for (;;) {
+    const DWORD size = static_cast<DWORD>(path.size());
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), size);
+    if (length == 0) {
+      return {};
+    }
+    if (length < size) {
+      path.resize(length);
+      break;
+    }
+    if (size >= kLongestPath) {
+      return {};
+    }
+    path.resize(static_cast<std::size_t>(size) * 2);
+  }
+  const std::size_t separator = path.find_last_of(L"\\/");
+  if (separator == std::wstring::npos) {
+    return {};
+  }
+  path.resize(separator + 1);
+  return path;
+}
+
+std::wstring SystemFolder() {
+  // Asked with too small a buffer, GetSystemDirectory gives the size it needs,
+  // null included; otherwise the length it wrote, null excluded.
+  const UINT needed = GetSystemDirectoryW(nullptr, 0);
+  if (needed == 0) {
+    return {};
+  }
+  std::wstring folder(needed, L'\0');
+  const UINT length = GetSystemDirectoryW(folder.data(), needed);
+  if (length == 0 || length >= needed) {
+    return {};
+  }
+  folder.resize(length);
+  if (folder.back() != L'\\') {
+    folder.push_back(L'\\');
+  }
+  return folder;
+}
+
 LibraryHandle LoadLibraryByName(const char* name) {
-  // The program's folder and the system folders only: a DLL planted in the
-  // current directory is never picked up.
-  const std::string fileName = std::string(name) + ".dll";
-  return LoadLibraryExA(fileName.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
+  // Always by a full path, so that no version of Windows searches the current
+  // directory, where anyone may leave a DLL of that name. The first of the two
+  // folders that holds the file is the one used, as in the system's own
+  // search: a library there that does not load is not passed over for another
+  // one. With a full path, LOAD_WITH_ALTERED_SEARCH_PATH has the library's own
+  // dependencies looked for in its folder first.
+  const std::wstring fileName = Widen(name) + L".dll";
+  for (const std::wstring& folder : {ProgramFolder(), SystemFolder()}) {
+    if (folder.empty()) {
+      continue;
+    }
+    const std::wstring path = folder + fileName;
+    if (IsFile(path)) {
+      return LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    }
+  }
+  return nullptr;
 }
 
 EntryPoint FindEntryPoint(LibraryHandle library, const char* name) {
