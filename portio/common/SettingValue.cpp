@@ -31,17 +31,21 @@ std::optional<unsigned int> ParseSettingNumber(std::string_view text, unsigned i
   return static_cast<unsigned int>(value);
 }
 
-std::string EscapedValue(std::string_view text) {
+namespace {
+
+// Escapes what would break the line; `quoting` also the backslash and the
+// quote, so that a quoted value reads back unambiguously.
+std::string Escaped(std::string_view text, bool quoting) {
   std::string escaped;
   escaped.reserve(text.size());
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
     switch (c) {
       case '\\':
-        escaped += "\\\\";
+        escaped += quoting ? "\\\\" : "\\";
         break;
       case '"':
-        escaped += "\\\"";
+        escaped += quoting ? "\\\"" : "\"";
         break;
       case '\n':
         escaped += "\\n";
@@ -64,6 +68,12 @@ std::string EscapedValue(std::string_view text) {
   }
   return escaped;
 }
+
+}  // namespace
+
+std::string EscapedValue(std::string_view text) { return Escaped(text, true); }
+
+std::string ShownPath(std::string_view text) { return Escaped(text, false); }
 
 std::string QuotedValue(std::string_view text) { return '"' + EscapedValue(text) + '"'; }
 

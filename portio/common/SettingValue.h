@@ -26,6 +26,11 @@ std::optional<unsigned int> ParseSettingNumber(std::string_view text, unsigned i
 /// so UTF-8 text stays readable.
 std::string EscapedValue(std::string_view text);
 
+/// `text` as a message shows a path without quotes: escaped as EscapedValue
+/// does, but for backslashes and quotes, which stand as they are (Windows
+/// separates folders with backslashes).
+std::string ShownPath(std::string_view text);
+
 /// EscapedValue(text) between double quotes.
 std::string QuotedValue(std::string_view text);
 

@@ -113,7 +113,7 @@ void TraceSession::FinishFromSignal() {
 }
 
 std::string TraceSession::FailurePrefix(const std::string& path) {
-  const std::string shown = EscapedValue(path);
+  const std::string shown = ShownPath(path);
   return std::string("io: cannot write the port trace to ") + shown + " (" + kTraceSetting + "=" +
          shown + "): ";
 }

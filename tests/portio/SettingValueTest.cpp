@@ -33,6 +33,11 @@ TEST(EscapedValue, WritesEveryByteThatWouldBreakTheLineOrTheQuotingAsAnEscape) {
   }
 }
 
+TEST(ShownPath, EscapesWhatBreaksTheLineAndLeavesFolderSeparators) {
+  EXPECT_EQ(portio::ShownPath("C:\\users\\a \"b\"\\trace.txt"), "C:\\users\\a \"b\"\\trace.txt");
+  EXPECT_EQ(portio::ShownPath("/tmp/no\nsuch\x1b[2J\x7f"), "/tmp/no\\nsuch\\x1b[2J\\x7f");
+}
+
 TEST(QuotedValue, PutsTheEscapedValueBetweenDoubleQuotes) {
   EXPECT_EQ(portio::QuotedValue(""), "\"\"");
   EXPECT_EQ(portio::QuotedValue("parport1"), "\"parport1\"");

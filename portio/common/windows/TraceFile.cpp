@@ -5,7 +5,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
+#include <cctype>
+#include <string>
 
 namespace portio {
 
@@ -29,6 +30,35 @@ int ErrorOfLastCall() {
   }
 }
 
+// A device name (NUL, CON, COM1, ...) names the device in every folder and
+// with any extension, so a temporary name beside it would be the device too.
+bool IsDeviceName(const std::string& path) {
+  const std::size_t separator = path.find_last_of("\\/:");
+  const std::size_t start = separator == std::string::npos ? 0 : separator + 1;
+  std::string name = path.substr(start, path.find('.', start) - start);
+  for (char& c : name) {
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  if (name == "CON" || name == "PRN" || name == "AUX" || name == "NUL") {
+    return true;
+  }
+  return name.size() == 4 && (name.rfind("COM", 0) == 0 || name.rfind("LPT", 0) == 0) &&
+         name[3] >= '1' && name[3] <= '9';
+}
+
+// A file, or nothing yet: the trace is written beside it and renamed. A
+// device, a pipe (\\.\...) or a folder is written directly.
+bool NamesAFile(const std::string& path) {
+  if (path.rfind("\\\\.\\", 0) == 0 || IsDeviceName(path)) {
+    return false;
+  }
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    return true;
+  }
+  return (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
+}
+
 }  // namespace
 
 TraceFile::~TraceFile() { Discard(); }
@@ -45,11 +75,8 @@ void TraceFile::Discard() {
 }
 
 int TraceFile::Open(const std::string& path) {
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(path, error);
-  const bool replace = std::filesystem::is_regular_file(status) ||
-                       status.type() == std::filesystem::file_type::not_found;
   std::string written = path;
+  const bool replace = NamesAFile(path);
   if (replace) {
     target = path;
     written = path + "." + std::to_string(GetCurrentProcessId()) + ".tmp";
