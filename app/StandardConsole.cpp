@@ -15,7 +15,13 @@ void StandardConsole::Write(const std::string& text) {
   }
 }
 
-void StandardConsole::Pause() { platform::Pause(); }
+void StandardConsole::Pause() {
+  const std::string failure = platform::Pause();
+  if (!failure.empty()) {
+    // Not a failed test, but the user was not asked for the key.
+    std::fprintf(stderr, "quorvin-probe: the pause did not run: %s\n", failure.c_str());
+  }
+}
 
 int StandardConsole::Finish(int status) {
   errno = 0;

@@ -23,7 +23,7 @@ void ReadOneByte() {
 
 }  // namespace
 
-void Pause() {
+std::string Pause() {
   std::fflush(stdout);
   {
     // On a terminal, single-key mode is on before the prompt shows, so a key
@@ -40,6 +40,7 @@ void Pause() {
   }
   std::fputs("\n", stdout);
   std::fflush(stdout);
+  return {};
 }
 
 }  // namespace platform

@@ -119,6 +119,6 @@ std::int64_t ReadCounter() {
   return reading;
 }
 
-void Pause() {}
+std::string Pause() { return {}; }
 
 }  // namespace platform

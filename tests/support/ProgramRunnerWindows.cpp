@@ -87,6 +87,17 @@ bool ScrubbedFromEnvironment(const wchar_t* entry) {
   return _wcsnicmp(entry, L"QUORVIN_", 8) == 0;
 }
 
+// A setting of the run replaces the inherited one of the same name.
+bool SetByRun(const ProgramRun& run, const wchar_t* entry) {
+  for (const auto& setting : run.environment) {
+    const std::wstring prefix = Widen(setting.first + "=");
+    if (_wcsnicmp(entry, prefix.c_str(), prefix.size()) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
 void AppendEntry(std::vector<wchar_t>& block, const std::wstring& entry) {
   block.insert(block.end(), entry.begin(), entry.end());
   block.push_back(L'\0');
@@ -98,7 +109,7 @@ std::vector<wchar_t> EnvironmentBlock(const ProgramRun& run) {
   std::vector<wchar_t> block;
   wchar_t* const inherited = GetEnvironmentStringsW();
   for (const wchar_t* entry = inherited; *entry != L'\0'; entry += std::wcslen(entry) + 1) {
-    if (!ScrubbedFromEnvironment(entry)) {
+    if (!ScrubbedFromEnvironment(entry) && !SetByRun(run, entry)) {
       AppendEntry(block, entry);
     }
   }

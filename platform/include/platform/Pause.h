@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // The closing "press a key" wait of a console program.
 
 namespace platform {
@@ -8,7 +10,8 @@ namespace platform {
 /// and waits for one key. Returns at once when standard input is at its end.
 /// At a terminal one key press ends it, unechoed and without Enter, and the
 /// terminal is left as the user had it, also when a signal stops or ends the
-/// program during the wait.
-void Pause();
+/// program during the wait. Returns why the wait could not be made (the
+/// command processor did not run), or an empty text when it was.
+std::string Pause();
 
 }  // namespace platform
