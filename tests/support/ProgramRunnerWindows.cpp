@@ -215,12 +215,23 @@ std::string ConsoleText(const std::string& text) {
 
 // The prompt is the command processor's own, so it is taken from the command
 // processor itself, run the way the C runtime's system() runs it.
+// Each test runs in a process of its own and takes the prompt afresh: a
+// command processor that failed to start here, on a loaded machine, would
+// make the expected text of that one test lack the prompt. A start that gave
+// no prompt is tried again; the program under test is not.
 std::string PausePrompt() {
   static const std::string prompt = [] {
     ProgramRun run;
     run.command = {"cmd.exe", "/c", "PAUSE"};
     run.standardInput = "x";
-    return RunProgram(run).standardOutput;
+    std::string output;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      output = RunProgram(run).standardOutput;
+      if (output.rfind("Press any key", 0) == 0) {
+        break;
+      }
+    }
+    return output;
   }();
   return prompt;
 }
