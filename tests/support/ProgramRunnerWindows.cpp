@@ -87,6 +87,18 @@ bool ScrubbedFromEnvironment(const wchar_t* entry) {
   return _wcsnicmp(entry, L"QUORVIN_", 8) == 0;
 }
 
+// Whether the entry "NAME=value" sets one of the run's own settings, which
+// take its place.
+bool SetByTheRun(const wchar_t* entry, const ProgramRun& run) {
+  for (const auto& [name, value] : run.environment) {
+    const std::wstring wideName = Widen(name);
+    if (_wcsnicmp(entry, wideName.c_str(), wideName.size()) == 0 && entry[wideName.size()] == L'=') {
+      return true;
+    }
+  }
+  return false;
+}
+
 void AppendEntry(std::vector<wchar_t>& block, const std::wstring& entry) {
   block.insert(block.end(), entry.begin(), entry.end());
   block.push_back(L'\0');
@@ -98,7 +110,7 @@ std::vector<wchar_t> EnvironmentBlock(const ProgramRun& run) {
   std::vector<wchar_t> block;
   wchar_t* const inherited = GetEnvironmentStringsW();
   for (const wchar_t* entry = inherited; *entry != L'\0'; entry += std::wcslen(entry) + 1) {
-    if (!ScrubbedFromEnvironment(entry)) {
+    if (!ScrubbedFromEnvironment(entry) && !SetByTheRun(entry, run)) {
       AppendEntry(block, entry);
     }
   }
