@@ -201,13 +201,21 @@ std::string ConsoleText(const std::string& text) {
 }
 
 // The prompt is the command processor's own, so it is taken from the command
-// processor itself, run the way the C runtime's system() runs it.
+// processor itself, run the way the C runtime's system() runs it. A run that
+// went wrong gives no prompt to compare with: what happened stands in its
+// place, so that every comparison with it fails and says why.
 std::string PausePrompt() {
   static const std::string prompt = [] {
     ProgramRun run;
     run.command = {"cmd.exe", "/c", "PAUSE"};
     run.standardInput = "x";
-    return RunProgram(run).standardOutput;
+    const ProgramResult result = RunProgram(run);
+    if (result.exitCode != 0 || result.standardOutput.empty() || !result.standardError.empty()) {
+      return "[cmd /c PAUSE gave no prompt: exit status " + std::to_string(result.exitCode) +
+             ", standard output \"" + result.standardOutput + "\", standard error \"" +
+             result.standardError + "\"]";
+    }
+    return result.standardOutput;
   }();
   return prompt;
 }
