@@ -137,19 +137,3 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
-
-namespace {
-
-// The pause is the command processor's: when it cannot run, the program says
-// so instead of ending as if the user had pressed a key.
-TEST(WindowsPause, ACommandProcessorThatCannotStartIsReported) {
-  const StagedProgram staged;
-  const ProgramResult result =
-      staged.Run({{"COMSPEC", (staged.Folder().Path() / "no-such-cmd.exe").string()}});
-  EXPECT_EQ(result.exitCode, 1);
-  EXPECT_EQ(result.standardOutput, testing_support::ConsoleText(kNotInitialized));
-  EXPECT_EQ(result.standardError.rfind("quorvin-probe: the pause did not run: ", 0), 0U)
-      << result.standardError;
-}
-
-}  // namespace

@@ -87,11 +87,12 @@ bool ScrubbedFromEnvironment(const wchar_t* entry) {
   return _wcsnicmp(entry, L"QUORVIN_", 8) == 0;
 }
 
-// A setting of the run replaces the inherited one of the same name.
-bool SetByRun(const ProgramRun& run, const wchar_t* entry) {
-  for (const auto& setting : run.environment) {
-    const std::wstring prefix = Widen(setting.first + "=");
-    if (_wcsnicmp(entry, prefix.c_str(), prefix.size()) == 0) {
+// Whether the entry "NAME=value" sets one of the run's own settings, which
+// take its place.
+bool SetByTheRun(const wchar_t* entry, const ProgramRun& run) {
+  for (const auto& [name, value] : run.environment) {
+    const std::wstring wideName = Widen(name);
+    if (_wcsnicmp(entry, wideName.c_str(), wideName.size()) == 0 && entry[wideName.size()] == L'=') {
       return true;
     }
   }
@@ -109,7 +110,7 @@ std::vector<wchar_t> EnvironmentBlock(const ProgramRun& run) {
   std::vector<wchar_t> block;
   wchar_t* const inherited = GetEnvironmentStringsW();
   for (const wchar_t* entry = inherited; *entry != L'\0'; entry += std::wcslen(entry) + 1) {
-    if (!ScrubbedFromEnvironment(entry) && !SetByRun(run, entry)) {
+    if (!ScrubbedFromEnvironment(entry) && !SetByTheRun(entry, run)) {
       AppendEntry(block, entry);
     }
   }
@@ -214,24 +215,29 @@ std::string ConsoleText(const std::string& text) {
 }
 
 // The prompt is the command processor's own, so it is taken from the command
-// processor itself, run the way the C runtime's system() runs it.
-// Each test runs in a process of its own and takes the prompt afresh: a
-// command processor that failed to start here, on a loaded machine, would
-// make the expected text of that one test lack the prompt. A start that gave
-// no prompt is tried again; the program under test is not.
+// processor itself, run the way the C runtime's system() runs it. Each test
+// runs in a process of its own and takes the prompt afresh: a command
+// processor that failed to start here, on a loaded machine, would leave that
+// one test without the prompt to compare with. Such a start is tried again;
+// if none gives a prompt, what happened stands in its place, so that every
+// comparison with it fails and says why. The program under test is never
+// run again.
 std::string PausePrompt() {
   static const std::string prompt = [] {
     ProgramRun run;
     run.command = {"cmd.exe", "/c", "PAUSE"};
     run.standardInput = "x";
-    std::string output;
+    ProgramResult result;
     for (int attempt = 0; attempt < 3; ++attempt) {
-      output = RunProgram(run).standardOutput;
-      if (output.rfind("Press any key", 0) == 0) {
-        break;
+      result = RunProgram(run);
+      if (result.exitCode == 0 && !result.standardOutput.empty() &&
+          result.standardError.empty()) {
+        return result.standardOutput;
       }
     }
-    return output;
+    return "[cmd /c PAUSE gave no prompt: exit status " + std::to_string(result.exitCode) +
+           ", standard output \"" + result.standardOutput + "\", standard error \"" +
+           result.standardError + "\"]";
   }();
   return prompt;
 }
