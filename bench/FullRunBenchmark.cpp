@@ -71,7 +71,11 @@ void BM_FullRun(benchmark::State& state) {
   state.counters["process_ratio_median"] = Quantile(processRatio, 0.5);
   state.counters["process_ratio_max"] = Quantile(processRatio, 1.0);
 }
-BENCHMARK(BM_FullRun)->ArgName("traced")->Arg(0)->Arg(1)->Iterations(20)->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_FullRun)
+    ->ArgName("traced")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -5,8 +5,8 @@
 namespace {
 
 constexpr const char* kEntryNames[] = {
-    "PortOut",    "PortWordOut", "PortDWordOut", "PortIn",         "PortWordIn",
-    "PortDWordIn", "SetPortBit", "ClrPortBit",   "NotPortBit",     "GetPortBit",
+    "PortOut",        "PortWordOut",   "PortDWordOut",      "PortIn",     "PortWordIn",
+    "PortDWordIn",    "SetPortBit",    "ClrPortBit",        "NotPortBit", "GetPortBit",
     "RightPortShift", "LeftPortShift", "IsDriverInstalled",
 };
 static_assert(std::size(kEntryNames) == kPortEntryCount, "one name per entry point");

@@ -18,7 +18,9 @@ constexpr unsigned int kPowerUpSettleMicroseconds = 15000;
 /// What a status read gives where no port answers.
 constexpr unsigned char kAbsentPortStatus = 0xFF;
 
-constexpr unsigned char LowByte(unsigned int word) { return static_cast<unsigned char>(word & 0xFF); }
+constexpr unsigned char LowByte(unsigned int word) {
+  return static_cast<unsigned char>(word & 0xFF);
+}
 constexpr unsigned char HighByte(unsigned int word) {
   return static_cast<unsigned char>((word >> 8) & 0xFF);
 }

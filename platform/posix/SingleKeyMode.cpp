@@ -24,7 +24,7 @@ constexpr std::size_t kWatchedCount = std::size(kWatchedSignals);
 termios userSettings{};
 termios singleKeySettings{};
 struct sigaction ours {};
-struct sigaction earlier[kWatchedCount]{};
+struct sigaction earlier[kWatchedCount] {};
 bool watched[kWatchedCount]{};
 
 // TCSANOW: a handler must not wait for output to drain to a terminal that

@@ -156,14 +156,16 @@ PORTIO_EXPORT std::int32_t PORTIO_CALL GetPortBit(std::int32_t port, std::int32_
 PORTIO_EXPORT void PORTIO_CALL RightPortShift(std::int32_t port, std::int32_t bit) {
   const std::uint16_t address = PortAddress(port);
   const unsigned int top = bit != 0 ? 0x80U : 0U;
-  WriteByte(address, static_cast<std::uint8_t>((static_cast<unsigned int>(ReadByte(address)) >> 1) | top));
+  WriteByte(address,
+            static_cast<std::uint8_t>((static_cast<unsigned int>(ReadByte(address)) >> 1) | top));
 }
 
 /// Shifts the register left by one, `bit` entering at the bottom.
 PORTIO_EXPORT void PORTIO_CALL LeftPortShift(std::int32_t port, std::int32_t bit) {
   const std::uint16_t address = PortAddress(port);
   const unsigned int bottom = bit != 0 ? 1U : 0U;
-  WriteByte(address, static_cast<std::uint8_t>(((static_cast<unsigned int>(ReadByte(address)) << 1) | bottom) & 0xFFU));
+  WriteByte(address, static_cast<std::uint8_t>(
+                         ((static_cast<unsigned int>(ReadByte(address)) << 1) | bottom) & 0xFFU));
 }
 
 #ifndef PORTIO_OMIT_IS_DRIVER_INSTALLED

@@ -74,8 +74,8 @@ DeviceChoice ChooseDevice(std::uint16_t base, const char* setting,
   if (portio::SettingIsSet(setting)) {
     choice.setting = setting;
     const std::optional<std::string> named = DeviceNamedBySetting(choice.setting);
-    choice.outcome = named ? DeviceChoice::Outcome::NamedBySetting
-                           : DeviceChoice::Outcome::BadSetting;
+    choice.outcome =
+        named ? DeviceChoice::Outcome::NamedBySetting : DeviceChoice::Outcome::BadSetting;
     choice.device = named.value_or("");
     return choice;
   }

@@ -46,8 +46,8 @@ struct DeviceChoice {
   Outcome outcome = Outcome::NoPortAtBase;
   std::uint16_t base = 0;
   std::string device;
-  std::string setting;              ///< the setting's value, when it is set
-  std::vector<ListedPort> listed;   ///< with NoPortAtBase: what the kernel lists
+  std::string setting;             ///< the setting's value, when it is set
+  std::vector<ListedPort> listed;  ///< with NoPortAtBase: what the kernel lists
 };
 
 /// Chooses the device for the port at `base`. `setting` is the setting's

@@ -98,7 +98,8 @@ std::string NoDeviceMessage(const DeviceChoice& choice) {
   if (choice.outcome == DeviceChoice::Outcome::BadSetting) {
     return std::string(kPrefix) + kDeviceSetting + "=" + portio::QuotedValue(choice.setting) +
            " names no device; give a device path such as /dev/parport1 or a port number "
-           "from 0 to " + std::to_string(kLastPortNumber);
+           "from 0 to " +
+           std::to_string(kLastPortNumber);
   }
   const std::string start = std::string(kPrefix) + "no parallel port at " + Hex(choice.base);
   if (choice.listed.empty()) {
@@ -140,8 +141,8 @@ std::string OtherPortMessage(std::uint16_t port, const std::string& device,
 std::string NoRegisterMessage(std::uint16_t port) {
   const std::uint16_t base = LocatePort(port).base;
   return std::string(kPrefix) + "port " + Hex(port) +
-         " is no register of a standard parallel port (the port at " + Hex(base) +
-         " has data at " + Hex(base) + ", status at " + Hex(static_cast<std::uint16_t>(base + 1)) +
+         " is no register of a standard parallel port (the port at " + Hex(base) + " has data at " +
+         Hex(base) + ", status at " + Hex(static_cast<std::uint16_t>(base + 1)) +
          " and control at " + Hex(static_cast<std::uint16_t>(base + 2)) + ")";
 }
 

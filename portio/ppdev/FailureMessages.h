@@ -37,8 +37,7 @@ std::string AccessFailureMessage(const std::string& device, Register which, bool
                                  int error);
 
 /// For an access to another parallel port than the one this process took.
-std::string OtherPortMessage(std::uint16_t port, const std::string& device,
-                             std::uint16_t openBase);
+std::string OtherPortMessage(std::uint16_t port, const std::string& device, std::uint16_t openBase);
 
 /// For an access at offset 3 from a base, where a standard port has no register.
 std::string NoRegisterMessage(std::uint16_t port);

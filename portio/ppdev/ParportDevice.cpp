@@ -1,8 +1,8 @@
 #include "ParportDevice.h"
 
 // The ppdev requests are built with the ioctl macros.
-#include <sys/ioctl.h>
 #include <linux/ppdev.h>
+#include <sys/ioctl.h>
 
 namespace ppdev {
 

@@ -62,8 +62,8 @@ void SimulatedProgrammer::WriteData(std::uint8_t value) {
     address = ((address << 1) | bit) & kAddressMask;
   }
   if ((rising & kReadClock) != 0) {
-    readBack = (value & kAddressBit) != 0 ? chip.Read(address)
-                                          : static_cast<std::uint8_t>(readBack << 1);
+    readBack =
+        (value & kAddressBit) != 0 ? chip.Read(address) : static_cast<std::uint8_t>(readBack << 1);
   }
 }
 

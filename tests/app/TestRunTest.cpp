@@ -38,11 +38,11 @@ class ScriptedDriver : public ProgrammerDriver {
 };
 
 // Every byte this driver reads back is 0x00.
-#define kReport                    \
-  "\n"                             \
-  "#1: [00]=0x00; [01]=0x00\n"     \
-  "#2: [00]=0x00; [01]=0x00\n"     \
-  "#3: [00]=0x00; [01]=0x00\n"     \
+#define kReport                \
+  "\n"                         \
+  "#1: [00]=0x00; [01]=0x00\n" \
+  "#2: [00]=0x00; [01]=0x00\n" \
+  "#3: [00]=0x00; [01]=0x00\n" \
   "\n"
 
 struct RunCase {
@@ -84,7 +84,8 @@ TEST(TestRunReport, EachLineIsOutBeforeTheNextProbeStarts) {
 INSTANTIATE_TEST_SUITE_P(
     Results, TestRunTest,
     ::testing::Values(RunCase{"HardwareTestFailed", 0, "H/W test failed!\n<PAUSE>", 1},
-                      RunCase{"PortLibraryUnusable", -1, "IO driver is not initialized!\n<PAUSE>", 1},
+                      RunCase{"PortLibraryUnusable", -1, "IO driver is not initialized!\n<PAUSE>",
+                              1},
                       RunCase{"Ready", 1, "Initialized - OK\n" kReport "<PAUSE>", 0},
                       RunCase{"OtherPositive", 2, kReport "<PAUSE>", 0},
                       RunCase{"OtherNegative", -2, kReport "<PAUSE>", 0}),

@@ -86,9 +86,7 @@ class FlashChipOnPortTest : public ::testing::Test {
     fake::State().portCalls.clear();
   }
 
-  std::vector<std::int32_t> ControlWrites() const {
-    return fake::State().WrittenValues(0x37A);
-  }
+  std::vector<std::int32_t> ControlWrites() const { return fake::State().WrittenValues(0x37A); }
 
   std::unique_ptr<Quorvin> driver;
   std::unique_ptr<FlashChip> chip;
@@ -98,10 +96,10 @@ TEST_F(FlashChipOnPortTest, FirstWriteAfterBeginAccessFindsTheStrobeAlreadySet) 
   chip->BeginAccess();
   chip->WriteByte(0x5555, 0xAA);
   chip->WriteByte(0x2AAA, 0x55);
-  EXPECT_EQ(ControlWrites(), (std::vector<std::int32_t>{
-                                 0x0D,                    // BeginAccess
-                                 0x0D, 0x0F, 0x0F, 0x07, 0x05,  // first write cycle
-                                 0x05, 0x07, 0x0F, 0x07, 0x05}));  // second
+  EXPECT_EQ(ControlWrites(),
+            (std::vector<std::int32_t>{0x0D,                             // BeginAccess
+                                       0x0D, 0x0F, 0x0F, 0x07, 0x05,     // first write cycle
+                                       0x05, 0x07, 0x0F, 0x07, 0x05}));  // second
 }
 
 TEST_F(FlashChipOnPortTest, WriteCycleIsTheAddressThenTheByteThenTheStrobe) {
@@ -109,10 +107,9 @@ TEST_F(FlashChipOnPortTest, WriteCycleIsTheAddressThenTheByteThenTheStrobe) {
   const std::vector<fake::PortCall> writes = fake::State().Writes();
   ASSERT_EQ(writes.size(), 79U);
   const std::vector<fake::PortCall> tail(writes.begin() + 74, writes.end());
-  EXPECT_EQ(tail, (std::vector<fake::PortCall>{fake::Out(0x37A, 0x0B),
-                                               fake::Out(0x378, portio::ByteArgument(0xAA)),
-                                               fake::Out(0x37A, 0x0B), fake::Out(0x37A, 0x03),
-                                               fake::Out(0x37A, 0x01)}));
+  EXPECT_EQ(tail, (std::vector<fake::PortCall>{
+                      fake::Out(0x37A, 0x0B), fake::Out(0x378, portio::ByteArgument(0xAA)),
+                      fake::Out(0x37A, 0x0B), fake::Out(0x37A, 0x03), fake::Out(0x37A, 0x01)}));
 }
 
 TEST_F(FlashChipOnPortTest, ReadCycleLeavesSerialModeAndTheClockLinesLow) {

@@ -94,23 +94,19 @@ class CycleRecordingDriver : public ProgrammerDriver {
 };
 
 const std::vector<std::string> kProbe1Cycles = {
-    "BeginAccess",
-    "W 05555 AA", "W 02AAA 55", "W 05555 F0", "D 20000",  // leave identification mode
-    "W 05555 AA", "W 02AAA 55", "W 05555 90", "D 20000",  // enter it
-    "R 00000",    "R 00001"};
+    "BeginAccess", "W 05555 AA", "W 02AAA 55", "W 05555 F0",
+    "D 20000",                                             // leave identification mode
+    "W 05555 AA",  "W 02AAA 55", "W 05555 90", "D 20000",  // enter it
+    "R 00000",     "R 00001"};
 
 const std::vector<std::string> kProbe2Cycles = {
-    "R 00002",    "R 3FFF2",
-    "W 05555 AA", "W 02AAA 55", "W 05555 80",
-    "W 05555 AA", "W 02AAA 55", "W 05555 40",
-    "W 02AAA AA", "D 20000",
+    "R 00002",    "R 3FFF2",    "W 05555 AA", "W 02AAA 55", "W 05555 80",
+    "W 05555 AA", "W 02AAA 55", "W 05555 40", "W 02AAA AA", "D 20000",
     "W 05555 AA", "W 02AAA 55", "W 05555 F0", "D 20000"};
 
 const std::vector<std::string> kProbe3Cycles = {
-    "W 05555 AA", "W 02AAA 55", "W 05555 90", "D 20000",
-    "R 00002",    "R 3FFF2",
-    "W 05555 AA", "W 02AAA 55", "W 05555 F0", "D 20000",
-    "EndAccess"};
+    "W 05555 AA", "W 02AAA 55", "W 05555 90", "D 20000", "R 00002",  "R 3FFF2",
+    "W 05555 AA", "W 02AAA 55", "W 05555 F0", "D 20000", "EndAccess"};
 
 class ProbesTest : public ::testing::Test {
  protected:
@@ -130,7 +126,8 @@ TEST_F(ProbesTest, EachProbeIsItsCommandCyclesWaitsAndReadsInOrder) {
 }
 
 TEST_F(ProbesTest, TheFirstByteReadIsTheLowByte) {
-  CycleRecordingDriver swapped{{{0x00000, 0x07}, {0x00001, 0x1F}, {0x00002, 0xFF}, {0x3FFF2, 0x80}}};
+  CycleRecordingDriver swapped{
+      {{0x00000, 0x07}, {0x00001, 0x1F}, {0x00002, 0xFF}, {0x3FFF2, 0x80}}};
   FlashChip other(&swapped);
   EXPECT_EQ(Probe1(other), 0x1F07);
   EXPECT_EQ(Probe2(other), 0x80FF);

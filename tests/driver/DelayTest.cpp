@@ -33,24 +33,23 @@ TEST_P(DelayTest, WaitsForTheTargetLessOneReading) {
   EXPECT_EQ(fake.counterReads - readsBefore, c.readings);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Counters, DelayTest,
-    ::testing::Values(
-        // 10 MHz, 5 ticks a reading: 100 - 5 = 95 ticks, reached by the 19th
-        // reading after the start.
-        DelayCase{"TenMegahertz", 10000000, 0, 5, 10, 20},
-        // 3 MHz: 3 - 5 = -2 ticks, over at the first reading after the start.
-        DelayCase{"TargetBelowZero", 3000000, 0, 5, 1, 2},
-        DelayCase{"TargetEqualToOverhead", 5000000, 0, 5, 1, 2},
-        DelayCase{"ZeroFrequency", 0, 0, 5, 20000, 2},
-        DelayCase{"ZeroMicroseconds", 1000000000, 0, 1, 0, 2},
-        // The overhead is taken from the low 32 bits: here the first pair
-        // measured, the second and third readings, straddles their wrap.
-        DelayCase{"OverheadAcrossWrap", 10000000, 0xFFFFFFF9, 5, 10, 20},
-        // 2^32 - 1 µs at 1 GHz needs the 64-bit product: 4294967295000 ticks
-        // less 10^9 of overhead, at 10^9 ticks a reading.
-        DelayCase{"LongestWait", 1000000000, 0, 1000000000, 0xFFFFFFFF, 4295}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Counters, DelayTest,
+                         ::testing::Values(
+                             // 10 MHz, 5 ticks a reading: 100 - 5 = 95 ticks, reached by the 19th
+                             // reading after the start.
+                             DelayCase{"TenMegahertz", 10000000, 0, 5, 10, 20},
+                             // 3 MHz: 3 - 5 = -2 ticks, over at the first reading after the start.
+                             DelayCase{"TargetBelowZero", 3000000, 0, 5, 1, 2},
+                             DelayCase{"TargetEqualToOverhead", 5000000, 0, 5, 1, 2},
+                             DelayCase{"ZeroFrequency", 0, 0, 5, 20000, 2},
+                             DelayCase{"ZeroMicroseconds", 1000000000, 0, 1, 0, 2},
+                             // The overhead is taken from the low 32 bits: here the first pair
+                             // measured, the second and third readings, straddles their wrap.
+                             DelayCase{"OverheadAcrossWrap", 10000000, 0xFFFFFFF9, 5, 10, 20},
+                             // 2^32 - 1 µs at 1 GHz needs the 64-bit product: 4294967295000 ticks
+                             // less 10^9 of overhead, at 10^9 ticks a reading.
+                             DelayCase{"LongestWait", 1000000000, 0, 1000000000, 0xFFFFFFFF, 4295}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 struct OverheadCase {
   const char* name;
@@ -80,14 +79,13 @@ TEST_P(CounterOverheadTest, OneReadingCostsWhatTheCheapestPairTook) {
   EXPECT_EQ(fake.counterReads - readsBefore, 20);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pairs, CounterOverheadTest,
-    ::testing::Values(
-        // The process's first readings are slow: cold caches, the clock's
-        // first use.
-        OverheadCase{"SlowFirstPair", {150, 120, 5, 5, 5, 5, 5, 5, 5, 5}},
-        // The scheduler took the processor between the readings of one pair.
-        OverheadCase{"PairWithAJump", {5, 5, 5, 5, 5, 5, 5, 5, 5, 40000}}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pairs, CounterOverheadTest,
+                         ::testing::Values(
+                             // The process's first readings are slow: cold caches, the clock's
+                             // first use.
+                             OverheadCase{"SlowFirstPair", {150, 120, 5, 5, 5, 5, 5, 5, 5, 5}},
+                             // The scheduler took the processor between the readings of one pair.
+                             OverheadCase{"PairWithAJump", {5, 5, 5, 5, 5, 5, 5, 5, 5, 40000}}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

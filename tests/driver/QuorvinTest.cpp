@@ -69,10 +69,10 @@ TEST_F(QuorvinTest, InitializeRunsTheBringUpSequence) {
   TakeCalls();
   fake::State().status = 0x7F;
   EXPECT_EQ(driver->Initialize(), 1);
-  EXPECT_EQ(TakeCalls(), (std::vector<PortCall>{Out(kControl, 0x04), In(kStatus, 0x7F),
-                                                Out(kData, 0x01), In(kStatus, 0x7F),
-                                                Out(kControl, 0x0D), Out(kData, 0x00),
-                                                Out(kControl, 0x09)}));
+  EXPECT_EQ(TakeCalls(),
+            (std::vector<PortCall>{Out(kControl, 0x04), In(kStatus, 0x7F), Out(kData, 0x01),
+                                   In(kStatus, 0x7F), Out(kControl, 0x0D), Out(kData, 0x00),
+                                   Out(kControl, 0x09)}));
   // The 15 ms settling wait comes between raising control bit 2 and the
   // first status reading, through the overridable Delay.
   ASSERT_EQ(driver->waits.size(), 1U);
@@ -106,16 +106,13 @@ TEST_P(ModifyPortTest, ClearsTheHighByteThenSetsTheLowByte) {
   EXPECT_EQ(TakeCalls(), std::vector<PortCall>{Out(0x378 + c.registerIndex, Byte(c.after))});
 }
 
-INSTANTIATE_TEST_SUITE_P(Words, ModifyPortTest,
-                         ::testing::Values(ModifyCase{0, 0x00, 0x0001, 0x01},
-                                           ModifyCase{0, 0xFF, 0x0100, 0xFE},
-                                           ModifyCase{2, 0x06, 0x0209, 0x0D},
-                                           ModifyCase{2, 0x0F, 0x0300, 0x0C},
-                                           ModifyCase{0, 0xA5, 0xFF5A, 0x5A},
-                                           ModifyCase{1, 0xC3, 0xFF00, 0x00},
-                                           ModifyCase{2, 0x37, 0x0000, 0x37},
-                                           ModifyCase{0, 0x00, 0x0404, 0x04},
-                                           ModifyCase{0, 0x80, 0x0000, 0x80}));
+INSTANTIATE_TEST_SUITE_P(
+    Words, ModifyPortTest,
+    ::testing::Values(ModifyCase{0, 0x00, 0x0001, 0x01}, ModifyCase{0, 0xFF, 0x0100, 0xFE},
+                      ModifyCase{2, 0x06, 0x0209, 0x0D}, ModifyCase{2, 0x0F, 0x0300, 0x0C},
+                      ModifyCase{0, 0xA5, 0xFF5A, 0x5A}, ModifyCase{1, 0xC3, 0xFF00, 0x00},
+                      ModifyCase{2, 0x37, 0x0000, 0x37}, ModifyCase{0, 0x00, 0x0404, 0x04},
+                      ModifyCase{0, 0x80, 0x0000, 0x80}));
 
 TEST_F(QuorvinTest, ModifyPortIgnoresAnUnknownRegister) {
   TakeCalls();
@@ -161,21 +158,20 @@ TEST_P(ShiftAddressTest, SendsTheLowBitsMostSignificantFirst) {
   EXPECT_EQ(calls.back(), Out(kData, 0x00)) << "clock and address lines low last";
 }
 
-INSTANTIATE_TEST_SUITE_P(Addresses, ShiftAddressTest,
-                         ::testing::Values(ShiftCase{0x5555, 24, "000000000101010101010101"},
-                                           ShiftCase{0x3FFF2, 24, "000000111111111111110010"},
-                                           ShiftCase{0xFFFFFFFE, 1, "0"},
-                                           ShiftCase{0x00000003, 1, "1"},
-                                           ShiftCase{0x80000001, 32,
-                                                     "10000000000000000000000000000001"}));
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, ShiftAddressTest,
+    ::testing::Values(ShiftCase{0x5555, 24, "000000000101010101010101"},
+                      ShiftCase{0x3FFF2, 24, "000000111111111111110010"},
+                      ShiftCase{0xFFFFFFFE, 1, "0"}, ShiftCase{0x00000003, 1, "1"},
+                      ShiftCase{0x80000001, 32, "10000000000000000000000000000001"}));
 
 TEST_F(QuorvinTest, ShiftAddressWritesTheExactWordsOfEachBit) {
   TakeCalls();
   driver->ShiftAddress(0x2, 2);
-  EXPECT_EQ(TakeCalls(), (std::vector<PortCall>{Out(kControl, 0x09),
-                                                Out(kData, 0x02), Out(kData, 0x02), Out(kData, 0x03),
-                                                Out(kData, 0x01), Out(kData, 0x00), Out(kData, 0x01),
-                                                Out(kData, 0x00)}));
+  EXPECT_EQ(TakeCalls(),
+            (std::vector<PortCall>{Out(kControl, 0x09), Out(kData, 0x02), Out(kData, 0x02),
+                                   Out(kData, 0x03), Out(kData, 0x01), Out(kData, 0x00),
+                                   Out(kData, 0x01), Out(kData, 0x00)}));
 }
 
 TEST_F(QuorvinTest, ShiftAddressIgnoresABitCountOutOfRange) {

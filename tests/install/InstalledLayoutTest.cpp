@@ -22,7 +22,6 @@ using testing_support::ScratchFolder;
 
 constexpr char kPrompt[] = "Press any key to continue . . . \n";
 
-
 class InstalledLayout : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -36,8 +35,8 @@ class InstalledLayout : public ::testing::Test {
   static void TearDownTestSuite() { prefix.reset(); }
 
   void SetUp() override {
-    ASSERT_EQ(installation.exitCode, 0) << installation.standardOutput
-                                        << installation.standardError;
+    ASSERT_EQ(installation.exitCode, 0)
+        << installation.standardOutput << installation.standardError;
   }
 
   static fs::path Installed(const fs::path& relative) { return prefix->Path() / relative; }

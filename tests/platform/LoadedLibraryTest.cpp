@@ -16,8 +16,8 @@
 namespace {
 
 constexpr const char* kEntryNames[] = {
-    "PortOut",    "PortWordOut", "PortDWordOut", "PortIn",         "PortWordIn",
-    "PortDWordIn", "SetPortBit", "ClrPortBit",   "NotPortBit",     "GetPortBit",
+    "PortOut",        "PortWordOut",   "PortDWordOut",      "PortIn",     "PortWordIn",
+    "PortDWordIn",    "SetPortBit",    "ClrPortBit",        "NotPortBit", "GetPortBit",
     "RightPortShift", "LeftPortShift", "IsDriverInstalled",
 };
 
@@ -26,11 +26,11 @@ constexpr const char* kEntryNames[] = {
 // the system libraries do; a caller that cleaned them too would corrupt its
 // stack on the first call.
 static_assert(std::is_same_v<portio::PortOutProc,
-                             void(__attribute__((stdcall))*)(std::int32_t, std::int32_t)>,
+                             void(__attribute__((stdcall)) *)(std::int32_t, std::int32_t)>,
               "PortOut is called with the callee-cleans convention");
-static_assert(std::is_same_v<portio::PortInProc,
-                             std::int32_t(__attribute__((stdcall))*)(std::int32_t)>,
-              "PortIn is called with the callee-cleans convention");
+static_assert(
+    std::is_same_v<portio::PortInProc, std::int32_t(__attribute__((stdcall)) *)(std::int32_t)>,
+    "PortIn is called with the callee-cleans convention");
 #endif
 
 constexpr std::int32_t kDataPort = 0x378;

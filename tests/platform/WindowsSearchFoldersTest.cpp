@@ -27,8 +27,8 @@ TEST(ProgramFolder, IsWholeWhateverTheFirstBufferSize) {
   // Around the length of the path itself, where a cut path fills the buffer
   // exactly or leaves no room for the null, and far below it.
   const auto pathLength = static_cast<unsigned long>(expected.size() + program.size());
-  for (const unsigned long size : {0UL, 1UL, 2UL, 16UL, pathLength - 1, pathLength,
-                                   pathLength + 1, pathLength + 2, 260UL}) {
+  for (const unsigned long size :
+       {0UL, 1UL, 2UL, 16UL, pathLength - 1, pathLength, pathLength + 1, pathLength + 2, 260UL}) {
     EXPECT_EQ(platform::ProgramFolder(size), expected) << "first buffer of " << size;
   }
 }

@@ -56,10 +56,10 @@ struct BaseFileCase {
 
 TEST(ListParallelPorts, TakesTheFirstDecimalNumberOfTheBaseFile) {
   const BaseFileCase cases[] = {
-      {"888\t1912\n", 888},         // a port on the main board, 0x378
-      {"53264\t53256\n", 0xD010},   // a PCI card
+      {"888\t1912\n", 888},        // a port on the main board, 0x378
+      {"53264\t53256\n", 0xD010},  // a PCI card
       {"65535\t0\n", 0xFFFF},
-      {"632", 0x278},               // no line end
+      {"632", 0x278},  // no line end
       {"956\n", 0x3BC},
       {"", std::nullopt},
       {"\n", std::nullopt},

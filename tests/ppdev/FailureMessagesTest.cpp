@@ -137,10 +137,11 @@ TEST(NoDeviceMessage, WithPortsAtOtherBasesNamesThemAndTheSetting) {
   choice.outcome = DeviceChoice::Outcome::NoPortAtBase;
   choice.base = 0x378;
   choice.listed = {{1, 0xD010}, {2, 0x278}};
-  EXPECT_EQ(ppdev::NoDeviceMessage(choice),
-            "io (parallel port): no parallel port at 0x378; the kernel lists "
-            "/dev/parport1 at 0xD010, /dev/parport2 at 0x278: if the programmer is on one of "
-            "these, name its device with QUORVIN_PARPORT (for example QUORVIN_PARPORT=/dev/parport1)");
+  EXPECT_EQ(
+      ppdev::NoDeviceMessage(choice),
+      "io (parallel port): no parallel port at 0x378; the kernel lists "
+      "/dev/parport1 at 0xD010, /dev/parport2 at 0x278: if the programmer is on one of "
+      "these, name its device with QUORVIN_PARPORT (for example QUORVIN_PARPORT=/dev/parport1)");
 }
 
 TEST(NoDeviceMessage, ABadSettingIsQuotedWithTheValuesItTakes) {

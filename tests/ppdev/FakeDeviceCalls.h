@@ -4,8 +4,8 @@
 // as "PPWDATA 55", answers register reads from its own fields, and fails the
 // call of a chosen name with a chosen errno.
 
-#include <sys/ioctl.h>
 #include <linux/ppdev.h>
+#include <sys/ioctl.h>
 
 #include <cstdio>
 #include <set>

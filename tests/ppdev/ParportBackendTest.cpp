@@ -15,9 +15,9 @@
 
 namespace {
 
+using ppdev::DeviceChoice;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using ppdev::DeviceChoice;
 
 /// A backend over fake calls whose chooser lists `/dev/parport0` at `base`,
 /// and which records each stop instead of ending the process.
@@ -50,8 +50,8 @@ class BackendFixture : public ::testing::Test {
       ADD_FAILURE() << "the port was not taken first";
       return calls.calls;
     }
-    return std::vector<std::string>(calls.calls.begin() + static_cast<std::ptrdiff_t>(taking.size()),
-                                    calls.calls.end());
+    return std::vector<std::string>(
+        calls.calls.begin() + static_cast<std::ptrdiff_t>(taking.size()), calls.calls.end());
   }
 
   fake::DeviceCalls calls;
@@ -178,8 +178,8 @@ TEST_F(ParportBackendTest, AFailedAccessStopsTheRun) {
   backend.Write(0x37A, 0x04);
   backend.Write(0x378, 0x02);
   EXPECT_THAT(CallsAfterTaking(), ElementsAre("PPWDATA 01", "PPWCONTROL 04"));
-  EXPECT_THAT(stops, ElementsAre(ppdev::AccessFailureMessage(
-                         "/dev/parport0", ppdev::Register::Control, true, EIO)));
+  EXPECT_THAT(stops, ElementsAre(ppdev::AccessFailureMessage("/dev/parport0",
+                                                             ppdev::Register::Control, true, EIO)));
 }
 
 TEST_F(ParportBackendTest, AFailedReadStopsTheRunAndReadsAsAnUndrivenBus) {
@@ -187,8 +187,8 @@ TEST_F(ParportBackendTest, AFailedReadStopsTheRunAndReadsAsAnUndrivenBus) {
   calls.failingCall = "PPRSTATUS";
   calls.failingError = EIO;
   EXPECT_EQ(backend.Read(0x379), 0xFF);
-  EXPECT_THAT(stops, ElementsAre(ppdev::AccessFailureMessage(
-                         "/dev/parport0", ppdev::Register::Status, false, EIO)));
+  EXPECT_THAT(stops, ElementsAre(ppdev::AccessFailureMessage("/dev/parport0",
+                                                             ppdev::Register::Status, false, EIO)));
 }
 
 TEST(ParportBackend, GivesThePortBackWhenDestroyed) {

@@ -119,12 +119,12 @@ INSTANTIATE_TEST_SUITE_P(
                    ENXIO,
                    ppdev::OpenStep::Claim,
                    {"open /dev/parport0", "PPEXCL", "PPCLAIM", "close"}},
-        FailedStep{"DataDirection",
-                   "PPDATADIR",
-                   EIO,
-                   ppdev::OpenStep::DataDirection,
-                   {"open /dev/parport0", "PPEXCL", "PPCLAIM", "PPDATADIR 0", "PPRELEASE",
-                    "close"}}),
+        FailedStep{
+            "DataDirection",
+            "PPDATADIR",
+            EIO,
+            ppdev::OpenStep::DataDirection,
+            {"open /dev/parport0", "PPEXCL", "PPCLAIM", "PPDATADIR 0", "PPRELEASE", "close"}}),
     [](const auto& test) { return std::string(test.param.name); });
 
 std::size_t OpenDescriptorCount() {
@@ -160,7 +160,8 @@ TEST(SystemDeviceCalls, NeverOpenTheDeviceAsAStandardStream) {
         ppdev::SystemDeviceCalls calls;
         int error = 0;
         const int descriptor = calls.Open("/dev/null", error);
-        const bool placed = descriptor > STDERR_FILENO && (fcntl(descriptor, F_GETFD) & FD_CLOEXEC) != 0;
+        const bool placed =
+            descriptor > STDERR_FILENO && (fcntl(descriptor, F_GETFD) & FD_CLOEXEC) != 0;
         std::_Exit(placed ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");

@@ -84,14 +84,14 @@ const std::vector<std::string> kRunEvents = {
     // Bring-up raises and drops control bit 2.
     "access on", "access off",
     // First probe.
-    "access on", "W 05555 AA", "W 02AAA 55", "W 05555 F0", "+20ms",
-    "W 05555 AA", "W 02AAA 55", "W 05555 90", "+20ms", "R 00000", "R 00001",
+    "access on", "W 05555 AA", "W 02AAA 55", "W 05555 F0", "+20ms", "W 05555 AA", "W 02AAA 55",
+    "W 05555 90", "+20ms", "R 00000", "R 00001",
     // Second probe.
     "R 00002", "R 3FFF2", "W 05555 AA", "W 02AAA 55", "W 05555 80", "W 05555 AA", "W 02AAA 55",
     "W 05555 40", "W 02AAA AA", "+20ms", "W 05555 AA", "W 02AAA 55", "W 05555 F0", "+20ms",
     // Third probe.
-    "W 05555 AA", "W 02AAA 55", "W 05555 90", "+20ms", "R 00002", "R 3FFF2",
-    "W 05555 AA", "W 02AAA 55", "W 05555 F0", "+20ms", "access off"};
+    "W 05555 AA", "W 02AAA 55", "W 05555 90", "+20ms", "R 00002", "R 3FFF2", "W 05555 AA",
+    "W 02AAA 55", "W 05555 F0", "+20ms", "access off"};
 
 std::int64_t GapBefore(const std::vector<TracedAccess>& trace, std::size_t index) {
   return trace[index].nanoseconds - trace[index - 1].nanoseconds;
@@ -201,8 +201,8 @@ TEST_P(FixedStatusTest, ReportsTheSameByteEverywhere) {
   const std::string b = c.byte;
   const std::string line = "[00]=0x" + b + "; [01]=0x" + b + "\n";
   EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(result.standardOutput, OutputEndingInPause("Initialized - OK\n\n#1: " + line + "#2: " +
-                                                       line + "#3: " + line + "\n"));
+  EXPECT_EQ(result.standardOutput, OutputEndingInPause("Initialized - OK\n\n#1: " + line +
+                                                       "#2: " + line + "#3: " + line + "\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Status, FixedStatusTest,

@@ -71,18 +71,19 @@ TEST(HardwareLibrary, ASettingNamingSomethingElseIsNoParallelPort) {
 
   const std::string folder = staged.Folder().Path().string();
   ExpectStoppedWith(staged, {{"QUORVIN_PARPORT", folder}},
-                    std::string(kPrefix) + "cannot open " + folder + " (QUORVIN_PARPORT=" +
-                        folder + "): Is a directory; it is not a parallel port device: name one "
+                    std::string(kPrefix) + "cannot open " + folder + " (QUORVIN_PARPORT=" + folder +
+                        "): Is a directory; it is not a parallel port device: name one "
                         "such as /dev/parport0 with QUORVIN_PARPORT");
 }
 
 TEST(HardwareLibrary, ASettingNamingAMissingDeviceSaysSo) {
   const StagedProgram staged(QUORVIN_PPDEV_LIBRARY);
   const std::string missing = (staged.Folder().Path() / "parport9").string();
-  ExpectStoppedWith(staged, {{"QUORVIN_PARPORT", missing}},
-                    std::string(kPrefix) + "cannot open " + missing + " (QUORVIN_PARPORT=" +
-                        missing + "): No such file or directory; check QUORVIN_PARPORT, and "
-                        "load the parport_pc and ppdev modules (sudo modprobe -a parport_pc ppdev)");
+  ExpectStoppedWith(
+      staged, {{"QUORVIN_PARPORT", missing}},
+      std::string(kPrefix) + "cannot open " + missing + " (QUORVIN_PARPORT=" + missing +
+          "): No such file or directory; check QUORVIN_PARPORT, and "
+          "load the parport_pc and ppdev modules (sudo modprobe -a parport_pc ppdev)");
 
   if (fs::exists("/dev/parport15")) {
     GTEST_SKIP() << "this machine has /dev/parport15";
@@ -104,7 +105,8 @@ TEST(HardwareLibrary, ASettingThatNamesNoDeviceIsRefused) {
   }
   // A control byte in the value is shown escaped: the message stays one line.
   ExpectStoppedWith(staged, {{"QUORVIN_PARPORT", "1\n\x1b[2J"}},
-                    std::string(kPrefix) + "QUORVIN_PARPORT=\"1\\n\\x1b[2J\" names no device; "
+                    std::string(kPrefix) +
+                        "QUORVIN_PARPORT=\"1\\n\\x1b[2J\" names no device; "
                         "give a device path such as /dev/parport1 or a port number from 0 to 15");
 }
 

@@ -111,7 +111,8 @@ TEST(ProgramConsole, AReportThatCannotBeWrittenFailsTheRunAfterThePause) {
   const ProgramResult result = testing_support::RunProgram(run);
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.standardError,
-            testing_support::ConsoleText("quorvin-probe: cannot write the report: No space left on device\n"));
+            testing_support::ConsoleText(
+                "quorvin-probe: cannot write the report: No space left on device\n"));
   EXPECT_EQ(ReadTrace(staged.TracePath()).size(), 2370U) << "the run itself went through";
 }
 
@@ -165,12 +166,12 @@ TEST_P(ProgramWithoutUsablePort, SaysSoTouchesNoPortAndFails) {
 
 INSTANTIATE_TEST_SUITE_P(
     Libraries, ProgramWithoutUsablePort,
-    ::testing::Values(
-        UnusableCase{"NoLibrary", {}, nullptr},
-        UnusableCase{"NotALoadableLibrary", {}, "this is not a shared library\n"},
-        UnusableCase{"WithoutIsDriverInstalled", QUORVIN_SIM_WITHOUT_IS_DRIVER_INSTALLED, nullptr},
-        UnusableCase{"WithoutPortOut", QUORVIN_SIM_WITHOUT_PORT_OUT, nullptr},
-        UnusableCase{"WithoutPortIn", QUORVIN_SIM_WITHOUT_PORT_IN, nullptr}),
+    ::testing::Values(UnusableCase{"NoLibrary", {}, nullptr},
+                      UnusableCase{"NotALoadableLibrary", {}, "this is not a shared library\n"},
+                      UnusableCase{"WithoutIsDriverInstalled",
+                                   QUORVIN_SIM_WITHOUT_IS_DRIVER_INSTALLED, nullptr},
+                      UnusableCase{"WithoutPortOut", QUORVIN_SIM_WITHOUT_PORT_OUT, nullptr},
+                      UnusableCase{"WithoutPortIn", QUORVIN_SIM_WITHOUT_PORT_IN, nullptr}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ProgramBringUp, ALibraryInTheWorkingDirectoryIsNotLoaded) {

@@ -40,8 +40,9 @@ class StagedProgram {
     ProgramRun run;
     run.command = {program.string()};
     run.command.insert(run.command.end(), arguments.begin(), arguments.end());
-    const bool traceNamed = std::any_of(environment.begin(), environment.end(),
-                                        [](const auto& setting) { return setting.first == "QUORVIN_TRACE"; });
+    const bool traceNamed =
+        std::any_of(environment.begin(), environment.end(),
+                    [](const auto& setting) { return setting.first == "QUORVIN_TRACE"; });
     if (!traceNamed) {
       environment.emplace_back("QUORVIN_TRACE", TracePath().string());
     }

@@ -39,9 +39,9 @@ TEST(TraceFile, APathThatCannotBeWrittenStopsTheRunBeforeThePortIsTouched) {
   const ProgramResult result = staged.Run({{"QUORVIN_TRACE", path}});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.standardOutput, "");
-  EXPECT_EQ(result.standardError, ConsoleText("io: cannot write the port trace to " + path +
-                                              " (QUORVIN_TRACE=" + path +
-                                              "): No such file or directory\n"));
+  EXPECT_EQ(result.standardError,
+            ConsoleText("io: cannot write the port trace to " + path + " (QUORVIN_TRACE=" + path +
+                        "): No such file or directory\n"));
   EXPECT_FALSE(fs::exists(path));
 }
 

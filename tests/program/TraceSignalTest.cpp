@@ -76,19 +76,18 @@ TEST_P(TraceOnSignal, HoldsEveryAccessMadeAndTheSignalStillEndsTheRun) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Signals, TraceOnSignal,
-    ::testing::Values(SignalCase{"InterruptDuringProbes", SIGINT, false},
-                      SignalCase{"TerminateDuringProbes", SIGTERM, false},
-                      SignalCase{"HangUpDuringProbes", SIGHUP, false},
-                      SignalCase{"QuitDuringProbes", SIGQUIT, false},
-                      SignalCase{"BrokenPipeDuringProbes", SIGPIPE, false},
-                      SignalCase{"InterruptInPause", SIGINT, true},
-                      SignalCase{"TerminateInPause", SIGTERM, true},
-                      SignalCase{"HangUpInPause", SIGHUP, true},
-                      SignalCase{"QuitInPause", SIGQUIT, true},
-                      SignalCase{"BrokenPipeInPause", SIGPIPE, true}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Signals, TraceOnSignal,
+                         ::testing::Values(SignalCase{"InterruptDuringProbes", SIGINT, false},
+                                           SignalCase{"TerminateDuringProbes", SIGTERM, false},
+                                           SignalCase{"HangUpDuringProbes", SIGHUP, false},
+                                           SignalCase{"QuitDuringProbes", SIGQUIT, false},
+                                           SignalCase{"BrokenPipeDuringProbes", SIGPIPE, false},
+                                           SignalCase{"InterruptInPause", SIGINT, true},
+                                           SignalCase{"TerminateInPause", SIGTERM, true},
+                                           SignalCase{"HangUpInPause", SIGHUP, true},
+                                           SignalCase{"QuitInPause", SIGQUIT, true},
+                                           SignalCase{"BrokenPipeInPause", SIGPIPE, true}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(TraceFile, RunsTracingToOneFileLeaveOneWholeTrace) {
   // Several runs held in the pause with all their port work done, then let
@@ -144,7 +143,8 @@ TEST(TraceFile, AControlCharacterInThePathIsShownEscaped) {
   const std::string shown = folder + "/no\\nsuch\\x1b[2J/trace.txt";
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.standardError, "io: cannot write the port trace to " + shown +
-                                      " (QUORVIN_TRACE=" + shown + "): No such file or directory\n");
+                                      " (QUORVIN_TRACE=" + shown +
+                                      "): No such file or directory\n");
 }
 
 TEST(TraceFile, GoesDirectlyToStandardOutputAfterTheReport) {
@@ -167,8 +167,7 @@ TEST(TraceFile, GoesDirectlyIntoAFifo) {
   reader.join();
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_TRUE(fs::is_fifo(fifo)) << "the FIFO was replaced";
-  EXPECT_EQ(Describe(ReadTrace(staged.Folder().Write("received", received))),
-            CompleteRunTraffic());
+  EXPECT_EQ(Describe(ReadTrace(staged.Folder().Write("received", received))), CompleteRunTraffic());
 }
 
 }  // namespace

@@ -93,9 +93,9 @@ void ExpectNoUsablePort(const ProgramResult& result, const fs::path& trace) {
 // runs the probes, the one without PortOut stops before any port access.
 struct SearchCase {
   const char* name;
-  fs::path inProgramFolder;      ///< empty: none there
-  const char* fakeLibraryText;   ///< a file that is not a DLL, in the program's folder
-  fs::path inSystemFolder;       ///< empty: none there
+  fs::path inProgramFolder;     ///< empty: none there
+  const char* fakeLibraryText;  ///< a file that is not a DLL, in the program's folder
+  fs::path inSystemFolder;      ///< empty: none there
   bool completeRun;
 };
 
@@ -124,16 +124,18 @@ TEST_P(LibrarySearch, UsesTheFirstFolderThatHoldsIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Folders, LibrarySearch,
-    ::testing::Values(
-        SearchCase{"SystemFolderOnly", {}, nullptr, QUORVIN_SIM_LIBRARY, true},
-        SearchCase{"ProgramFolderFirst", QUORVIN_SIM_LIBRARY, nullptr,
-                   QUORVIN_SIM_WITHOUT_PORT_OUT, true},
-        SearchCase{"ProgramFolderFirstWithoutPortOut", QUORVIN_SIM_WITHOUT_PORT_OUT, nullptr,
-                   QUORVIN_SIM_LIBRARY, false},
-        // As in the system's own search, a file that is there but does not
-        // load is not passed over for the next folder's.
-        SearchCase{"NotALoadableLibraryInTheProgramFolder", {}, "this is not a shared library\n",
-                   QUORVIN_SIM_LIBRARY, false}),
+    ::testing::Values(SearchCase{"SystemFolderOnly", {}, nullptr, QUORVIN_SIM_LIBRARY, true},
+                      SearchCase{"ProgramFolderFirst", QUORVIN_SIM_LIBRARY, nullptr,
+                                 QUORVIN_SIM_WITHOUT_PORT_OUT, true},
+                      SearchCase{"ProgramFolderFirstWithoutPortOut", QUORVIN_SIM_WITHOUT_PORT_OUT,
+                                 nullptr, QUORVIN_SIM_LIBRARY, false},
+                      // As in the system's own search, a file that is there but does not
+                      // load is not passed over for the next folder's.
+                      SearchCase{"NotALoadableLibraryInTheProgramFolder",
+                                 {},
+                                 "this is not a shared library\n",
+                                 QUORVIN_SIM_LIBRARY,
+                                 false}),
     [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

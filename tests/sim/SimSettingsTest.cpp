@@ -47,7 +47,7 @@ struct ByteCase {
 TEST(SimSettingsTest, ReadsDecimalDigitsOrHexadecimalDigitsAfter0x) {
   const ByteCase cases[] = {
       {"0", 0},       {"255", 255},    {"010", 10},  // decimal, not octal
-      {"08", 8},      {"00255", 255},  {"0x0a", 10},  {"0XFF", 255},
+      {"08", 8},      {"00255", 255},  {"0x0a", 10}, {"0XFF", 255},
       {"0xbF", 0xBF}, {"0x00ff", 255}, {"0x0", 0},
   };
   for (const ByteCase& c : cases) {
@@ -59,10 +59,28 @@ TEST(SimSettingsTest, ReadsDecimalDigitsOrHexadecimalDigitsAfter0x) {
 }
 
 TEST(SimSettingsTest, RejectsWhatIsNotAByte) {
-  for (const char* bad :
-       {"256", "0x100", "-1", "-0", "+1", " 1", "\t12", "\t-0", "1 ", "12\n", "0x", "0x 1",
-        "0x-1", "0x+1", "0x0x1", "x1", "0b1", "12ab", "0x1g", "forty", "99999999999999999999999",
-        "0x10000000000000000"}) {
+  for (const char* bad : {"256",
+                          "0x100",
+                          "-1",
+                          "-0",
+                          "+1",
+                          " 1",
+                          "\t12",
+                          "\t-0",
+                          "1 ",
+                          "12\n",
+                          "0x",
+                          "0x 1",
+                          "0x-1",
+                          "0x+1",
+                          "0x0x1",
+                          "x1",
+                          "0b1",
+                          "12ab",
+                          "0x1g",
+                          "forty",
+                          "99999999999999999999999",
+                          "0x10000000000000000"}) {
     std::string error;
     EXPECT_FALSE(Read({{sim::kStatusSetting, bad}}, error)) << '"' << bad << '"';
     EXPECT_NE(error.find(sim::kStatusSetting), std::string::npos) << error;

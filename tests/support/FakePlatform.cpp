@@ -60,8 +60,8 @@ std::vector<std::int32_t> Platform::WrittenValues(std::int32_t port) const {
 }
 
 std::set<std::string> AllEntryNames() {
-  return {"PortOut",    "PortWordOut", "PortDWordOut",   "PortIn",        "PortWordIn",
-          "PortDWordIn", "SetPortBit", "ClrPortBit",     "NotPortBit",    "GetPortBit",
+  return {"PortOut",        "PortWordOut",   "PortDWordOut",     "PortIn",     "PortWordIn",
+          "PortDWordIn",    "SetPortBit",    "ClrPortBit",       "NotPortBit", "GetPortBit",
           "RightPortShift", "LeftPortShift", "IsDriverInstalled"};
 }
 

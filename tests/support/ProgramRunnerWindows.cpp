@@ -83,16 +83,15 @@ std::wstring CommandLine(const std::vector<std::string>& command) {
 }
 
 // Setting names are not case-sensitive on Windows.
-bool ScrubbedFromEnvironment(const wchar_t* entry) {
-  return _wcsnicmp(entry, L"QUORVIN_", 8) == 0;
-}
+bool ScrubbedFromEnvironment(const wchar_t* entry) { return _wcsnicmp(entry, L"QUORVIN_", 8) == 0; }
 
 // Whether the entry "NAME=value" sets one of the run's own settings, which
 // take its place.
 bool SetByTheRun(const wchar_t* entry, const ProgramRun& run) {
   for (const auto& [name, value] : run.environment) {
     const std::wstring wideName = Widen(name);
-    if (_wcsnicmp(entry, wideName.c_str(), wideName.size()) == 0 && entry[wideName.size()] == L'=') {
+    if (_wcsnicmp(entry, wideName.c_str(), wideName.size()) == 0 &&
+        entry[wideName.size()] == L'=') {
       return true;
     }
   }
@@ -155,8 +154,8 @@ ProgramResult RunProgram(const ProgramRun& run) {
   const ScratchFolder streams;
   const fs::path output = streams.Path() / "stdout";
   const fs::path errors = streams.Path() / "stderr";
-  OwnedHandle input(OpenForChild(streams.Write("stdin", run.standardInput), GENERIC_READ,
-                                 OPEN_EXISTING));
+  OwnedHandle input(
+      OpenForChild(streams.Write("stdin", run.standardInput), GENERIC_READ, OPEN_EXISTING));
   OwnedHandle outputHandle(OutputForChild(run.standardOutput, output));
   OwnedHandle errorHandle(OpenForChild(errors, GENERIC_WRITE, CREATE_ALWAYS));
   const bool outputWanted = run.standardOutput != ProgramRun::Output::Closed;
@@ -230,8 +229,7 @@ std::string PausePrompt() {
     ProgramResult result;
     for (int attempt = 0; attempt < 3; ++attempt) {
       result = RunProgram(run);
-      if (result.exitCode == 0 && !result.standardOutput.empty() &&
-          result.standardError.empty()) {
+      if (result.exitCode == 0 && !result.standardOutput.empty() && result.standardError.empty()) {
         return result.standardOutput;
       }
     }

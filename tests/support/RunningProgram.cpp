@@ -22,8 +22,7 @@ RunningProgram::RunningProgram(const ProgramRun& run) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, toProgram[0], 0);
   posix_spawn_file_actions_adddup2(&actions, fromProgram[1], 1);
-  posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0600);
+  posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   pid_t child = 0;
   const int spawned = Spawn(run, actions, child);
   posix_spawn_file_actions_destroy(&actions);

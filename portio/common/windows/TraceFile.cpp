@@ -2,10 +2,10 @@
 
 #include <windows.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <cctype>
 #include <string>
 
 namespace portio {
