@@ -1,6 +1,7 @@
-# A Windows build carries the C++ runtime (libstdc++, libgcc, winpthread)
-# inside the program and inside each io.dll, so both run on a plain Windows
-# machine with no MinGW DLLs beside them.
+# quorvin_windows_runtime: a Windows build carries the C++ runtime (libstdc++,
+# libgcc, winpthread) inside the program and inside each io.dll, so both run
+# on a plain Windows machine with no MinGW DLLs beside them.
+add_library(quorvin_windows_runtime INTERFACE)
 if(MINGW)
-  add_link_options(-static)
+  target_link_options(quorvin_windows_runtime INTERFACE -static)
 endif()
