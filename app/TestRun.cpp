@@ -4,19 +4,13 @@
 #include "app/ProbeReport.h"
 #include "chip/FlashChip.h"
 #include "chip/Probes.h"
-
-namespace {
-
-constexpr int kHardwareTestFailed = 0;
-constexpr int kPortLibraryUnusable = -1;
-constexpr int kReady = 1;
-
-}  // namespace
+#include "driver/ProgrammerDriver.h"
 
 int RunTest(ProgrammerDriver* driver, Console& console) {
-  // Both objects live on when the run fails; the process ends right after.
-  auto* const chip = new FlashChip(driver);
-  const int status = chip->Initialize();
+  // The chip is only a view of the driver: it ends with the run, whichever
+  // way the run ends, and leaves the driver and the port as they are.
+  FlashChip chip(driver);
+  const int status = chip.Initialize();
   if (status == kHardwareTestFailed) {
     console.Write("H/W test failed!\n");
     console.Pause();
@@ -27,17 +21,16 @@ int RunTest(ProgrammerDriver* driver, Console& console) {
     console.Pause();
     return 1;
   }
-  if (status == kReady) {
+  if (status == kProgrammerReady) {
     console.Write("Initialized - OK\n");
   }
 
   // Each line is out before the next probe starts; the probes run only in
   // this order, each relying on the chip state the one before left.
   console.Write("\n");
-  console.Write(ProbeReportLine(1, Probe1(*chip)));
-  console.Write(ProbeReportLine(2, Probe2(*chip)));
-  console.Write(ProbeReportLine(3, Probe3(*chip)));
-  delete chip;
+  console.Write(ProbeReportLine(1, Probe1(chip)));
+  console.Write(ProbeReportLine(2, Probe2(chip)));
+  console.Write(ProbeReportLine(3, Probe3(chip)));
   console.Write("\n");
   console.Pause();
   return 0;

@@ -4,6 +4,14 @@
 #include "driver/Quorvin.h"
 #include "platform/StandardStreams.h"
 
+namespace {
+
+// The driver keeps the port library loaded until the process ends, so it is
+// never destroyed; held here, it stays reachable to the end.
+ProgrammerDriver* portDriver = nullptr;
+
+}  // namespace
+
 int main(int argc, char** argv) {
   platform::OpenClosedStandardStreams();
   StandardConsole console;
@@ -17,7 +25,7 @@ int main(int argc, char** argv) {
     case Request::RunTest:
       break;
   }
-  // The driver keeps the port library loaded until the process ends.
-  const int status = RunTest(new Quorvin(kBasePort), console);
+  portDriver = new Quorvin(kBasePort);
+  const int status = RunTest(portDriver, console);
   return console.Finish(status);
 }

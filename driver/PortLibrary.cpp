@@ -1,15 +1,6 @@
 #include "driver/PortLibrary.h"
 
-#include <iterator>
-
 namespace {
-
-constexpr const char* kEntryNames[] = {
-    "PortOut",        "PortWordOut",   "PortDWordOut",      "PortIn",     "PortWordIn",
-    "PortDWordIn",    "SetPortBit",    "ClrPortBit",        "NotPortBit", "GetPortBit",
-    "RightPortShift", "LeftPortShift", "IsDriverInstalled",
-};
-static_assert(std::size(kEntryNames) == kPortEntryCount, "one name per entry point");
 
 platform::LibraryHandle libraryHandle = nullptr;
 platform::EntryPoint entryPoints[kPortEntryCount] = {};
@@ -24,15 +15,13 @@ void ForgetLibrary() {
 }  // namespace
 
 int LoadPortLibrary() {
-  // Nothing from an earlier load may survive: a stale handle would be released
-  // twice and stale entry points would point into an unloaded library.
-  ForgetLibrary();
+  UnloadPortLibrary();
   libraryHandle = platform::LoadLibraryByName("io");
   if (libraryHandle == nullptr) {
     return 1;
   }
-  for (int i = 0; i < kPortEntryCount; ++i) {
-    entryPoints[i] = platform::FindEntryPoint(libraryHandle, kEntryNames[i]);
+  for (const PortEntryName& row : kPortEntryNames) {
+    entryPoints[static_cast<int>(row.entry)] = platform::FindEntryPoint(libraryHandle, row.name);
   }
   return 0;
 }

@@ -59,8 +59,8 @@ Quorvin::Quorvin(int port) : basePort(port) {
   counterFrequency = platform::CounterFrequency();
   counterOverhead = MeasureCounterOverhead();
 
-  readyState = PortLibraryUsable(LoadPortLibrary()) ? 1 : -1;
-  if (readyState != 1) {
+  readyState = PortLibraryUsable(LoadPortLibrary()) ? kProgrammerReady : kPortLibraryUnusable;
+  if (readyState != kProgrammerReady) {
     return;
   }
   dataShadow = 0x00;
@@ -74,7 +74,7 @@ Quorvin::Quorvin(int port) : basePort(port) {
 }
 
 Quorvin::~Quorvin() {
-  if (readyState == 1) {
+  if (readyState == kProgrammerReady) {
     controlShadow =
         static_cast<std::uint8_t>((controlShadow & ~kControlParallelMode) | kControlParked);
     WritePort(kControlRegister, controlShadow);
@@ -148,8 +148,8 @@ void Quorvin::WriteData(unsigned char value) {
 }
 
 int Quorvin::Initialize() {
-  if (readyState == -1) {
-    return -1;
+  if (readyState == kPortLibraryUnusable) {
+    return kPortLibraryUnusable;
   }
   statusShadow = 0;
   controlShadow = 0;
@@ -164,13 +164,13 @@ int Quorvin::Initialize() {
   ModifyPort(kControlRegister, ClearThenSet(kControlParallelMode, kControlParked));
   ModifyPort(kDataRegister, ClearBits(kDataAddressClock));
   ModifyPort(kControlRegister, ClearBits(kControlChipAccess));
-  return 1;
+  return kProgrammerReady;
 }
 
 void Quorvin::WritePort(int registerIndex, unsigned char value) {
   // Without a usable library there is no port to write to, and a missing
   // entry point is never called.
-  if (readyState != 1) {
+  if (readyState != kProgrammerReady) {
     return;
   }
   PortOutEntry()(portio::PortArgument(basePort + registerIndex), portio::ByteArgument(value));
@@ -178,7 +178,7 @@ void Quorvin::WritePort(int registerIndex, unsigned char value) {
 
 unsigned char Quorvin::ReadStatus() {
   // An I/O address that nothing answers reads with every line floating high.
-  if (readyState != 1) {
+  if (readyState != kProgrammerReady) {
     return kAbsentPortStatus;
   }
   const std::int32_t value = PortInEntry()(portio::PortArgument(basePort + kStatusRegister));

@@ -38,17 +38,18 @@ class ScriptedDriver : public ProgrammerDriver {
 };
 
 // Every byte this driver reads back is 0x00.
-#define kReport                \
-  "\n"                         \
-  "#1: [00]=0x00; [01]=0x00\n" \
-  "#2: [00]=0x00; [01]=0x00\n" \
-  "#3: [00]=0x00; [01]=0x00\n" \
-  "\n"
+const std::string kReport =
+    "\n"
+    "#1: [00]=0x00; [01]=0x00\n"
+    "#2: [00]=0x00; [01]=0x00\n"
+    "#3: [00]=0x00; [01]=0x00\n"
+    "\n";
+const std::string kPause = "<PAUSE>";
 
 struct RunCase {
   const char* name;
   int initializeResult;
-  const char* transcript;
+  std::string transcript;
   int exitCode;
 };
 
@@ -71,7 +72,7 @@ TEST_P(TestRunTest, ReportsTheBringUpAndKeepsTheDriver) {
 TEST(TestRunReport, EachLineIsOutBeforeTheNextProbeStarts) {
   int destroyed = 0;
   RecordingConsole console;
-  ScriptedDriver driver(1, destroyed, console);
+  ScriptedDriver driver(kProgrammerReady, destroyed, console);
   RunTest(&driver, console);
   // Two 20 ms waits in each probe.
   const std::string header = "Initialized - OK\n\n";
@@ -81,14 +82,15 @@ TEST(TestRunReport, EachLineIsOutBeforeTheNextProbeStarts) {
             (std::vector<std::string>{header, header, line1, line1, line2, line2}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Results, TestRunTest,
-    ::testing::Values(RunCase{"HardwareTestFailed", 0, "H/W test failed!\n<PAUSE>", 1},
-                      RunCase{"PortLibraryUnusable", -1, "IO driver is not initialized!\n<PAUSE>",
-                              1},
-                      RunCase{"Ready", 1, "Initialized - OK\n" kReport "<PAUSE>", 0},
-                      RunCase{"OtherPositive", 2, kReport "<PAUSE>", 0},
-                      RunCase{"OtherNegative", -2, kReport "<PAUSE>", 0}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Results, TestRunTest,
+                         ::testing::Values(RunCase{"HardwareTestFailed", kHardwareTestFailed,
+                                                   "H/W test failed!\n" + kPause, 1},
+                                           RunCase{"PortLibraryUnusable", kPortLibraryUnusable,
+                                                   "IO driver is not initialized!\n" + kPause, 1},
+                                           RunCase{"Ready", kProgrammerReady,
+                                                   "Initialized - OK\n" + kReport + kPause, 0},
+                                           RunCase{"OtherPositive", 2, kReport + kPause, 0},
+                                           RunCase{"OtherNegative", -2, kReport + kPause, 0}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -79,7 +79,6 @@ TEST(FlashChipCycles, DestroyingTheChipLeavesDriverAndPortAlone) {
 class FlashChipOnPortTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    fake::Reset();
     driver = std::make_unique<Quorvin>(0x378);
     chip = std::make_unique<FlashChip>(driver.get());
     chip->Initialize();

@@ -22,7 +22,7 @@ class DelayTest : public ::testing::TestWithParam<DelayCase> {};
 
 TEST_P(DelayTest, WaitsForTheTargetLessOneReading) {
   const DelayCase& c = GetParam();
-  fake::Platform& fake = fake::Reset();
+  fake::Platform& fake = fake::State();
   fake.frequency = c.frequency;
   fake.counter = c.firstReading;
   fake.step = c.ticksPerReading;
@@ -67,7 +67,7 @@ class CounterOverheadTest : public ::testing::TestWithParam<OverheadCase> {};
 // ticks or more, as from the slow pair or from an average of the five, would
 // end it sooner.
 TEST_P(CounterOverheadTest, OneReadingCostsWhatTheCheapestPairTook) {
-  fake::Platform& fake = fake::Reset();
+  fake::Platform& fake = fake::State();
   fake.frequency = 10000000;
   fake.step = 5;
   fake.counterSteps.assign(GetParam().steps.begin(), GetParam().steps.end());

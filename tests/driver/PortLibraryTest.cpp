@@ -3,6 +3,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "FakePlatform.h"
 #include "driver/PortLibrary.h"
@@ -23,14 +24,14 @@ class PortLibraryTest : public ::testing::TestWithParam<LibraryCase> {};
 
 TEST_P(PortLibraryTest, ReadinessFollowsTheEntryPointsFound) {
   const LibraryCase& c = GetParam();
-  fake::Platform& fake = fake::Reset();
+  fake::Platform& fake = fake::State();
   fake.libraryLoads = c.loads;
   for (const std::string& name : c.missing) {
     fake.exportedNames.erase(name);
   }
 
   auto driver = std::make_unique<Quorvin>(0x378);
-  EXPECT_EQ(driver->Initialize(), c.ready ? 1 : -1);
+  EXPECT_EQ(driver->Initialize(), c.ready ? kProgrammerReady : kPortLibraryUnusable);
   EXPECT_EQ(PortLibraryEntry(PortEntry::PortOut) == nullptr,
             !c.loads || c.missing.count("PortOut") == 1);
   EXPECT_EQ(PortLibraryEntry(PortEntry::RightPortShift) == nullptr,
@@ -65,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(PortLibraryTest, LoadReportsOnlyWhetherTheLibraryLoaded) {
-  fake::Platform& fake = fake::Reset();
+  fake::Platform& fake = fake::State();
   fake.exportedNames = {"PortIn"};
   EXPECT_EQ(LoadPortLibrary(), 0);
   EXPECT_EQ(PortLibraryEntry(PortEntry::IsDriverInstalled), nullptr);
@@ -78,16 +79,20 @@ TEST(PortLibraryTest, LoadReportsOnlyWhetherTheLibraryLoaded) {
   EXPECT_EQ(fake.releases, 1) << "a failed load must release nothing";
 }
 
-TEST(PortLibraryTest, AFailedLoadForgetsAnEarlierLibrary) {
-  fake::Platform& fake = fake::Reset();
+// An earlier library is given back before the next load, once, and nothing
+// of it is left behind when that load fails.
+TEST(PortLibraryTest, ALoadReleasesTheEarlierLibraryFirst) {
+  fake::Platform& fake = fake::State();
+  ASSERT_EQ(LoadPortLibrary(), 0);
   ASSERT_EQ(LoadPortLibrary(), 0);
   fake.libraryLoads = false;
   EXPECT_EQ(LoadPortLibrary(), 1);
   for (int i = 0; i < kPortEntryCount; ++i) {
     EXPECT_EQ(PortLibraryEntry(static_cast<PortEntry>(i)), nullptr) << "entry " << i;
   }
+  EXPECT_EQ(PortLibraryHandle(), nullptr);
   UnloadPortLibrary();
-  EXPECT_EQ(fake.releases, 0) << "a stale handle was released";
+  EXPECT_EQ(fake.libraryEvents, (std::vector<std::string>{"load", "release", "load", "release"}));
 }
 
 }  // namespace

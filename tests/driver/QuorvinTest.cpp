@@ -39,10 +39,7 @@ class WaitRecordingQuorvin : public Quorvin {
 
 class QuorvinTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    fake::Reset();
-    driver = std::make_unique<WaitRecordingQuorvin>(0x378);
-  }
+  void SetUp() override { driver = std::make_unique<WaitRecordingQuorvin>(0x378); }
 
   /// Forgets the traffic so far, so that a test sees only its own.
   std::vector<PortCall> TakeCalls() {
@@ -230,7 +227,7 @@ TEST_F(QuorvinTest, WriteDataSwitchesToParallelModeAndPresentsTheByte) {
 class QuorvinWithoutEntryPoint : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(QuorvinWithoutEntryPoint, EveryOperationLeavesThePortAlone) {
-  fake::Platform& fake = fake::Reset();
+  fake::Platform& fake = fake::State();
   fake.exportedNames.erase(GetParam());
   // Read through the library, this status would assemble 0xFF, not the 0x00
   // of an absent port's lines.
@@ -254,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(MissingEntryPoint, QuorvinWithoutEntryPoint,
                          [](const auto& test) { return std::string("Without") + test.param; });
 
 TEST(QuorvinPortArguments, AddressesAndBytesArriveSignExtended) {
-  fake::Platform& fake = fake::Reset();
+  fake::Platform& fake = fake::State();
   Quorvin driver(0xFFFE);
   driver.ModifyPort(0, 0xFF00 + 0x80);
   driver.ModifyPort(2, 0xFF00 + 0x7F);

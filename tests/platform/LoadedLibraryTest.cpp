@@ -15,10 +15,26 @@
 
 namespace {
 
-constexpr const char* kEntryNames[] = {
-    "PortOut",        "PortWordOut",   "PortDWordOut",      "PortIn",     "PortWordIn",
-    "PortDWordIn",    "SetPortBit",    "ClrPortBit",        "NotPortBit", "GetPortBit",
-    "RightPortShift", "LeftPortShift", "IsDriverInstalled",
+// Written out here, apart from the driver's own table, so that a name the
+// driver binds to the wrong entry point shows.
+struct ExportedEntry {
+  PortEntry entry;
+  const char* name;
+};
+constexpr ExportedEntry kEntryNames[] = {
+    {PortEntry::PortOut, "PortOut"},
+    {PortEntry::PortWordOut, "PortWordOut"},
+    {PortEntry::PortDWordOut, "PortDWordOut"},
+    {PortEntry::PortIn, "PortIn"},
+    {PortEntry::PortWordIn, "PortWordIn"},
+    {PortEntry::PortDWordIn, "PortDWordIn"},
+    {PortEntry::SetPortBit, "SetPortBit"},
+    {PortEntry::ClrPortBit, "ClrPortBit"},
+    {PortEntry::NotPortBit, "NotPortBit"},
+    {PortEntry::GetPortBit, "GetPortBit"},
+    {PortEntry::RightPortShift, "RightPortShift"},
+    {PortEntry::LeftPortShift, "LeftPortShift"},
+    {PortEntry::IsDriverInstalled, "IsDriverInstalled"},
 };
 
 #if defined(_WIN32) && defined(__i386__)
@@ -51,9 +67,18 @@ class LoadedLibrary : public ::testing::Test {
 };
 
 TEST_F(LoadedLibrary, ExportsEveryEntryPointUnderItsPlainName) {
-  for (const char* name : kEntryNames) {
-    EXPECT_NE(platform::FindEntryPoint(library, name), nullptr) << name;
+  for (const ExportedEntry& exported : kEntryNames) {
+    EXPECT_NE(platform::FindEntryPoint(library, exported.name), nullptr) << exported.name;
   }
+}
+
+TEST_F(LoadedLibrary, TheBindingHoldsEachEntryPointUnderItsOwnName) {
+  ASSERT_EQ(LoadPortLibrary(), 0);
+  for (const ExportedEntry& exported : kEntryNames) {
+    EXPECT_EQ(PortLibraryEntry(exported.entry), platform::FindEntryPoint(library, exported.name))
+        << exported.name;
+  }
+  UnloadPortLibrary();
 }
 
 TEST_F(LoadedLibrary, FindsEntryPointsByExactNameOnly) {

@@ -18,7 +18,7 @@ constexpr std::uint8_t kDevice = 0x07;
 class SimulatedChipTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    fake::Platform& fake = fake::Reset();
+    fake::Platform& fake = fake::State();
     fake.hardwareWrite = [this](std::int32_t port, std::int32_t value) {
       programmer.Write(static_cast<std::uint16_t>(port), static_cast<std::uint8_t>(value));
     };
@@ -30,8 +30,6 @@ class SimulatedChipTest : public ::testing::Test {
     ASSERT_EQ(chip->Initialize(), 1);
     chip->BeginAccess();
   }
-
-  void TearDown() override { fake::Reset(); }
 
   void Command(std::uint8_t command) {
     chip->WriteByte(0x5555, 0xAA);

@@ -1,5 +1,8 @@
 #include "FakePlatform.h"
 
+#include <gtest/gtest.h>
+
+#include "driver/PortLibrary.h"
 #include "platform/Counter.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/Pause.h"
@@ -60,18 +63,35 @@ std::vector<std::int32_t> Platform::WrittenValues(std::int32_t port) const {
 }
 
 std::set<std::string> AllEntryNames() {
-  return {"PortOut",        "PortWordOut",   "PortDWordOut",     "PortIn",     "PortWordIn",
-          "PortDWordIn",    "SetPortBit",    "ClrPortBit",       "NotPortBit", "GetPortBit",
-          "RightPortShift", "LeftPortShift", "IsDriverInstalled"};
-}
-
-Platform& Reset() {
-  state = Platform{};
-  state.exportedNames = AllEntryNames();
-  return state;
+  std::set<std::string> names;
+  for (const PortEntryName& row : kPortEntryNames) {
+    names.insert(row.name);
+  }
+  return names;
 }
 
 Platform& State() { return state; }
+
+namespace {
+
+void Reset() {
+  state = Platform{};
+  state.exportedNames = AllEntryNames();
+}
+
+// No test sees what an earlier one left, and none keeps a hardware model
+// past its own end.
+class ResetAroundEachTest : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override { Reset(); }
+  void OnTestEnd(const ::testing::TestInfo&) override { Reset(); }
+};
+
+[[maybe_unused]] const bool kResetRegistered = [] {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new ResetAroundEachTest);
+  return true;
+}();
+
+}  // namespace
 
 }  // namespace fake
 
@@ -82,6 +102,7 @@ LibraryHandle LoadLibraryByName(const char* name) {
     return nullptr;
   }
   ++fake::state.loads;
+  fake::state.libraryEvents.push_back("load");
   return &fake::libraryToken;
 }
 
@@ -90,10 +111,10 @@ EntryPoint FindEntryPoint(LibraryHandle library, const char* name) {
     return nullptr;
   }
   const std::string entry = name;
-  if (entry == "PortOut") {
+  if (entry == PortEntryNameOf(PortEntry::PortOut)) {
     return reinterpret_cast<EntryPoint>(&fake::RecordingPortOut);
   }
-  if (entry == "PortIn") {
+  if (entry == PortEntryNameOf(PortEntry::PortIn)) {
     return reinterpret_cast<EntryPoint>(&fake::RecordingPortIn);
   }
   return &fake::ForbiddenEntryPoint;
@@ -102,6 +123,7 @@ EntryPoint FindEntryPoint(LibraryHandle library, const char* name) {
 void ReleaseLibrary(LibraryHandle library) {
   if (library == &fake::libraryToken) {
     ++fake::state.releases;
+    fake::state.libraryEvents.push_back("release");
   }
 }
 

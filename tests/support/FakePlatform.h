@@ -9,7 +9,8 @@
 
 // A stand-in for the platform layer, linked into unit tests in place of the
 // real one: a port library that records every port access, and a counter
-// that advances by a scripted or a fixed step on each reading.
+// that advances by a scripted or a fixed step on each reading. Its state is
+// reset before and after every test.
 
 namespace fake {
 
@@ -34,6 +35,8 @@ struct Platform {
   std::set<std::string> exportedNames;
   int loads = 0;
   int releases = 0;
+  /// "load" and "release", in the order they happened.
+  std::vector<std::string> libraryEvents;
   std::vector<PortCall> portCalls;
   /// What status reads return, in turn; `status` once they run out.
   std::deque<std::int32_t> statusSequence;
@@ -59,8 +62,8 @@ struct Platform {
   std::vector<std::int32_t> WrittenValues(std::int32_t port) const;
 };
 
-/// The fake's state, reset to a library exporting all thirteen names.
-Platform& Reset();
+/// The fake's state; each test starts with a library exporting all thirteen
+/// names.
 Platform& State();
 
 /// All thirteen names a port library is looked up by.

@@ -25,9 +25,49 @@ enum class PortEntry {
 
 constexpr int kPortEntryCount = static_cast<int>(PortEntry::IsDriverInstalled) + 1;
 
-/// Loads "io" and looks up all entry points. Returns 0 when the library was
-/// loaded, whatever entry points it lacks, and 1 when it could not be loaded;
-/// then the handle and every entry point are null.
+/// An entry point and the plain name the library exports it under.
+struct PortEntryName {
+  PortEntry entry;
+  const char* name;
+};
+
+/// Every entry point's name, indexed by PortEntry.
+constexpr PortEntryName kPortEntryNames[] = {
+    {PortEntry::PortOut, "PortOut"},
+    {PortEntry::PortWordOut, "PortWordOut"},
+    {PortEntry::PortDWordOut, "PortDWordOut"},
+    {PortEntry::PortIn, "PortIn"},
+    {PortEntry::PortWordIn, "PortWordIn"},
+    {PortEntry::PortDWordIn, "PortDWordIn"},
+    {PortEntry::SetPortBit, "SetPortBit"},
+    {PortEntry::ClrPortBit, "ClrPortBit"},
+    {PortEntry::NotPortBit, "NotPortBit"},
+    {PortEntry::GetPortBit, "GetPortBit"},
+    {PortEntry::RightPortShift, "RightPortShift"},
+    {PortEntry::LeftPortShift, "LeftPortShift"},
+    {PortEntry::IsDriverInstalled, "IsDriverInstalled"},
+};
+
+constexpr bool EveryEntryNamedAtItsIndex() {
+  int index = 0;
+  for (const PortEntryName& row : kPortEntryNames) {
+    if (static_cast<int>(row.entry) != index++) {
+      return false;
+    }
+  }
+  return index == kPortEntryCount;
+}
+static_assert(EveryEntryNamedAtItsIndex(), "kPortEntryNames follows the order of PortEntry");
+
+/// The name `entry` is looked up by.
+constexpr const char* PortEntryNameOf(PortEntry entry) {
+  return kPortEntryNames[static_cast<int>(entry)].name;
+}
+
+/// Releases a library held from an earlier load, then loads "io" and looks up
+/// all entry points. Returns 0 when the library was loaded, whatever entry
+/// points it lacks, and 1 when it could not be loaded; then the handle and
+/// every entry point are null.
 int LoadPortLibrary();
 
 /// Releases the library if one is held; the handle and the entry points are

@@ -32,7 +32,8 @@ class Quorvin : public ProgrammerDriver {
   void WriteData(unsigned char value) override;
 
   /// Runs the bring-up sequence and leaves data 0x00 and control parked.
-  /// Returns -1 without touching the port when it is not usable, else 1.
+  /// Returns kPortLibraryUnusable without touching the port when it is not
+  /// usable, else kProgrammerReady.
   int Initialize() override;
 
  private:
@@ -40,7 +41,7 @@ class Quorvin : public ProgrammerDriver {
   unsigned char ReadStatus();
   unsigned char* Shadow(int registerIndex);
 
-  std::int32_t readyState = -1;
+  std::int32_t readyState = kPortLibraryUnusable;
   std::int32_t basePort = 0;
   std::uint8_t dataShadow = 0;
   std::uint8_t statusShadow = 0;

@@ -2,6 +2,15 @@
 
 // The operations through which the chip layer drives a flash programmer.
 
+/// What Initialize reports: the programmer is up and ready for chip access.
+constexpr int kProgrammerReady = 1;
+/// What Initialize reports: the port library is missing or lacks an entry
+/// point the driver needs; no port was touched.
+constexpr int kPortLibraryUnusable = -1;
+/// What Initialize reports: the programmer was reached but failed a test of
+/// its hardware.
+constexpr int kHardwareTestFailed = 0;
+
 /// Register index of ModifyPort: the parallel port's data register (base port).
 constexpr int kDataRegister = 0;
 /// Register index of the status register (base port + 1).
@@ -32,7 +41,7 @@ class ProgrammerDriver {
   /// mode stays on: the caller ends it.
   virtual void WriteData(unsigned char value) = 0;
 
-  /// Brings the programmer up. Returns 1 when ready, -1 when the port library
-  /// is not usable, 0 when the hardware failed a test.
+  /// Brings the programmer up. Returns kProgrammerReady, kPortLibraryUnusable
+  /// or kHardwareTestFailed.
   virtual int Initialize() = 0;
 };
