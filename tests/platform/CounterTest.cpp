@@ -12,15 +12,28 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-TEST(Counter, TicksAtAKnownPositiveRate) { EXPECT_GT(platform::CounterFrequency(), 0); }
+constexpr std::int64_t kMilliseconds = 50;
 
-TEST(Counter, NeverRunsBackwards) {
-  std::int64_t previous = platform::ReadCounter();
-  for (int i = 0; i < 100000; ++i) {
+// Over a stretch of the standard clock the counter goes only forward and
+// counts at least that stretch's worth of ticks at its stated frequency: a
+// frequency stated too high, or a counter that stands still or steps back,
+// would show here.
+TEST(Counter, CountsForwardAtLeastItsFrequencyPerSecond) {
+  const std::int64_t frequency = platform::CounterFrequency();
+  ASSERT_GT(frequency, 0);
+
+  const std::int64_t start = platform::ReadCounter();
+  const Clock::time_point before = Clock::now();
+  std::int64_t previous = start;
+  while (Clock::now() - before < std::chrono::milliseconds(kMilliseconds)) {
     const std::int64_t reading = platform::ReadCounter();
-    ASSERT_GE(reading, previous) << "reading " << i;
+    ASSERT_GE(reading, previous);
     previous = reading;
   }
+  const std::int64_t ticks = platform::ReadCounter() - start;
+
+  // One tick of slack for where the first tick fell.
+  EXPECT_GE(ticks + 1, frequency * kMilliseconds / 1000);
 }
 
 // A count of one second's worth of ticks at the stated frequency takes at
@@ -28,7 +41,6 @@ TEST(Counter, NeverRunsBackwards) {
 // make every wait of the driver too short.
 TEST(Counter, ItsFrequencyIsTicksPerSecond) {
   const std::int64_t frequency = platform::CounterFrequency();
-  constexpr std::int64_t kMilliseconds = 50;
   const std::int64_t ticks = frequency * kMilliseconds / 1000;
 
   const Clock::time_point before = Clock::now();

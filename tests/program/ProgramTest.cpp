@@ -19,7 +19,6 @@ namespace fs = std::filesystem;
 using testing_support::Describe;
 using testing_support::kLibraryFile;
 using testing_support::OutputEndingInPause;
-using testing_support::PausePrompt;
 using testing_support::ProgramResult;
 using testing_support::ProgramRun;
 using testing_support::ReadTrace;
@@ -29,10 +28,17 @@ using testing_support::TracedAccess;
 
 constexpr const char* kDefaultReport = testing_support::kDefaultSimulatedReport;
 
-// The expected console text ends in the prompt of the command processor's
-// PAUSE; make sure that is really there to compare with.
-TEST(ProgramConsole, ThePausePromptAsksForAKey) {
-  EXPECT_EQ(PausePrompt().rfind("Press any key to continue", 0), 0U) << PausePrompt();
+// The expected console text ends in the pause's prompt (on Windows, the
+// command processor's); make sure the program really prints one after its
+// report, apart from what the other tests compare with.
+TEST(ProgramConsole, ThePauseAfterTheReportAsksForAKey) {
+  const StagedProgram staged(QUORVIN_SIM_LIBRARY);
+  const std::string output = staged.Run().standardOutput;
+  const std::size_t lastLine = output.find("#3: ");
+  const std::size_t prompt = output.find("Press any key to continue");
+  ASSERT_NE(lastLine, std::string::npos) << output;
+  ASSERT_NE(prompt, std::string::npos) << output;
+  EXPECT_GT(prompt, lastLine) << output;
 }
 
 TEST(ProgramBringUp, ResetsThePortThenBringsTheProgrammerUp) {

@@ -111,8 +111,8 @@ TEST(SimulatedProgrammerLines, StatusLinesOtherThanReadBackStayFixed) {
   // Load the erased byte 0xFF: every bit read back is a 1, so bit 6 is low.
   programmer.Write(0x378, 0x02);
   programmer.Write(0x378, 0x06);
-  EXPECT_EQ(programmer.Read(0x379), sim::SimulatedProgrammer::kIdleStatusLines);
-  EXPECT_NE(programmer.Read(0x379), 0x00);
+  // The fixed pattern is the one the program's reports and traces show.
+  EXPECT_EQ(programmer.Read(0x379), 0x87);
 
   sim::SimulatedProgrammer fixed(flash, std::uint8_t{0x40});
   fixed.Write(0x378, 0x02);
