@@ -73,13 +73,13 @@ std::uint16_t PortAddress(std::int32_t port) { return static_cast<std::uint16_t>
 void WriteByte(std::uint16_t port, std::uint8_t value) {
   portio::PortBackend& backend = Port(port);
   backend.Write(port, value);
-  Trace().Record(true, port, value);
+  Trace().Record(portio::AccessDirection::Write, port, value);
 }
 
 std::uint8_t ReadByte(std::uint16_t port) {
   portio::PortBackend& backend = Port(port);
   const std::uint8_t value = backend.Read(port);
-  Trace().Record(false, port, value);
+  Trace().Record(portio::AccessDirection::Read, port, value);
   return value;
 }
 

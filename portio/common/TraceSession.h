@@ -12,6 +12,9 @@ namespace portio {
 /// The port trace of one process: every access recorded in memory as it is
 /// made, and written out once, when the process ends: by Finish at exit, or
 /// from the handler of a signal that ends the process.
+/// Which way a port access went.
+enum class AccessDirection { Write, Read };
+
 class TraceSession {
  public:
   TraceSession() = default;
@@ -24,9 +27,9 @@ class TraceSession {
   bool Start(const std::string& path, std::string& error);
 
   /// Records one access; nothing unless started.
-  void Record(bool isWrite, std::uint16_t port, std::uint8_t value) {
+  void Record(AccessDirection direction, std::uint16_t port, std::uint8_t value) {
     if (started) {
-      Append(isWrite, port, value);
+      Append(direction == AccessDirection::Write, port, value);
     }
   }
 

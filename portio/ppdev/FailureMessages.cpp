@@ -124,9 +124,9 @@ std::string OpenFailureMessage(const DeviceChoice& choice, const OpenFailure& fa
          Advice(ClassifyFailure(failure.step, failure.error), choice);
 }
 
-std::string AccessFailureMessage(const std::string& device, Register which, bool isWrite,
+std::string AccessFailureMessage(const std::string& device, Register which, Access access,
                                  int error) {
-  return std::string(kPrefix) + "cannot " + (isWrite ? "write" : "read") + " the " +
+  return std::string(kPrefix) + "cannot " + (access == Access::Write ? "write" : "read") + " the " +
          RegisterName(which) + " register of " + portio::EscapedValue(device) + ": " +
          std::strerror(error) + "; the run stops here";
 }

@@ -32,8 +32,11 @@ std::string NoDeviceMessage(const DeviceChoice& choice);
 /// For a device that was chosen but could not be taken.
 std::string OpenFailureMessage(const DeviceChoice& choice, const OpenFailure& failure);
 
+/// Which way a failed register access went.
+enum class Access { Write, Read };
+
 /// For a register access that failed on a port already taken.
-std::string AccessFailureMessage(const std::string& device, Register which, bool isWrite,
+std::string AccessFailureMessage(const std::string& device, Register which, Access access,
                                  int error);
 
 /// For an access to another parallel port than the one this process took.

@@ -23,7 +23,7 @@ void ParportBackend::Write(std::uint16_t port, std::uint8_t value) {
   }
   const int error = *which == Register::Data ? device.WriteData(value) : device.WriteControl(value);
   if (error != 0) {
-    Stop(AccessFailureMessage(deviceName, *which, true, error));
+    Stop(AccessFailureMessage(deviceName, *which, Access::Write, error));
   }
 }
 
@@ -46,7 +46,7 @@ std::uint8_t ParportBackend::Read(std::uint16_t port) {
       break;
   }
   if (error != 0) {
-    Stop(AccessFailureMessage(deviceName, *which, false, error));
+    Stop(AccessFailureMessage(deviceName, *which, Access::Read, error));
     return kUndrivenBus;
   }
   return value;

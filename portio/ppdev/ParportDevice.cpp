@@ -58,23 +58,16 @@ int ParportDevice::WriteControl(std::uint8_t value) {
   return calls.Control(descriptor, PPWCONTROL, &byte);
 }
 
-int ParportDevice::ReadData(std::uint8_t& value) {
-  unsigned char byte = 0;
-  const int error = calls.Control(descriptor, PPRDATA, &byte);
-  value = byte;
-  return error;
-}
+int ParportDevice::ReadData(std::uint8_t& value) { return ReadRegister(PPRDATA, value); }
 
-int ParportDevice::ReadStatus(std::uint8_t& value) {
-  unsigned char byte = 0;
-  const int error = calls.Control(descriptor, PPRSTATUS, &byte);
-  value = byte;
-  return error;
-}
+int ParportDevice::ReadStatus(std::uint8_t& value) { return ReadRegister(PPRSTATUS, value); }
 
-int ParportDevice::ReadControl(std::uint8_t& value) {
+int ParportDevice::ReadControl(std::uint8_t& value) { return ReadRegister(PPRCONTROL, value); }
+
+int ParportDevice::ReadRegister(unsigned long request, std::uint8_t& value) {
+  // The kernel fills in one byte; on failure the caller gets 0, not stale data.
   unsigned char byte = 0;
-  const int error = calls.Control(descriptor, PPRCONTROL, &byte);
+  const int error = calls.Control(descriptor, request, &byte);
   value = byte;
   return error;
 }

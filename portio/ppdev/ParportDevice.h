@@ -49,6 +49,9 @@ class ParportDevice {
   int ReadControl(std::uint8_t& value);
 
  private:
+  /// One byte from the kernel through a PPR* request; 0 or the errno.
+  int ReadRegister(unsigned long request, std::uint8_t& value);
+
   DeviceCalls& calls;
   int descriptor = -1;
 };

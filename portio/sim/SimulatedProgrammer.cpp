@@ -24,8 +24,7 @@ void SimulatedProgrammer::Write(std::uint16_t port, std::uint8_t value) {
       WriteData(value);
       return;
     case 1:
-      statusLatch = value;  // an input register: the write changes no line
-      return;
+      return;  // an input register: the write changes no line
     case 2:
       WriteControl(value);
       return;

@@ -37,7 +37,6 @@ class SimulatedProgrammer {
   SimulatedFlash& chip;
   std::optional<std::uint8_t> statusOverride;
   std::uint8_t data = 0;
-  std::uint8_t statusLatch = 0;
   std::uint8_t control = 0;
   std::uint32_t address = 0;
   std::uint8_t readBack = 0;

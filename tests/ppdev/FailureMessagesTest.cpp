@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "FailureMessages.h"
 
@@ -122,53 +124,76 @@ TEST(OpenFailureMessage, NamesTheDeviceTheCauseAndWhatToDo) {
   }
 }
 
-TEST(NoDeviceMessage, WithNoPortListedSaysToLoadTheModulesOrNameTheDevice) {
+DeviceChoice NotFound(DeviceChoice::Outcome outcome, std::vector<ppdev::ListedPort> listed,
+                      const char* setting) {
   DeviceChoice choice;
-  choice.outcome = DeviceChoice::Outcome::NoPortAtBase;
+  choice.outcome = outcome;
   choice.base = 0x378;
-  EXPECT_EQ(ppdev::NoDeviceMessage(choice),
-            "io (parallel port): no parallel port at 0x378, and the kernel lists none; "
-            "load the parport_pc and ppdev modules (sudo modprobe -a parport_pc ppdev), "
-            "or name the port's device with QUORVIN_PARPORT=/dev/parportN");
+  choice.listed = std::move(listed);
+  choice.setting = setting;
+  return choice;
 }
 
-TEST(NoDeviceMessage, WithPortsAtOtherBasesNamesThemAndTheSetting) {
+struct NoDeviceCase {
+  const char* name;
   DeviceChoice choice;
-  choice.outcome = DeviceChoice::Outcome::NoPortAtBase;
-  choice.base = 0x378;
-  choice.listed = {{1, 0xD010}, {2, 0x278}};
-  EXPECT_EQ(
-      ppdev::NoDeviceMessage(choice),
-      "io (parallel port): no parallel port at 0x378; the kernel lists "
-      "/dev/parport1 at 0xD010, /dev/parport2 at 0x278: if the programmer is on one of "
-      "these, name its device with QUORVIN_PARPORT (for example QUORVIN_PARPORT=/dev/parport1)");
+  std::string message;
+};
+
+TEST(NoDeviceMessage, SaysWhatToLoadOrWhichDeviceToName) {
+  const std::string prefix = "io (parallel port): ";
+  const NoDeviceCase cases[] = {
+      {"no port listed", NotFound(DeviceChoice::Outcome::NoPortAtBase, {}, ""),
+       prefix + "no parallel port at 0x378, and the kernel lists none; "
+                "load the parport_pc and ppdev modules (sudo modprobe -a parport_pc ppdev), "
+                "or name the port's device with QUORVIN_PARPORT=/dev/parportN"},
+      {"ports at other bases",
+       NotFound(DeviceChoice::Outcome::NoPortAtBase, {{1, 0xD010}, {2, 0x278}}, ""),
+       prefix + "no parallel port at 0x378; the kernel lists "
+                "/dev/parport1 at 0xD010, /dev/parport2 at 0x278: if the programmer is on one "
+                "of these, name its device with QUORVIN_PARPORT "
+                "(for example QUORVIN_PARPORT=/dev/parport1)"},
+      {"bad setting", NotFound(DeviceChoice::Outcome::BadSetting, {}, "parport1"),
+       prefix + "QUORVIN_PARPORT=\"parport1\" names no device; give a device path "
+                "such as /dev/parport1 or a port number from 0 to 15"},
+      // Escaped, so that the message stays one line.
+      {"bad setting with control bytes",
+       NotFound(DeviceChoice::Outcome::BadSetting, {}, "1\n\x1b[2J"),
+       prefix + "QUORVIN_PARPORT=\"1\\n\\x1b[2J\" names no device; give a device "
+                "path such as /dev/parport1 or a port number from 0 to 15"},
+  };
+  for (const NoDeviceCase& c : cases) {
+    EXPECT_EQ(ppdev::NoDeviceMessage(c.choice), c.message) << c.name;
+  }
 }
 
-TEST(NoDeviceMessage, ABadSettingIsQuotedWithTheValuesItTakes) {
-  DeviceChoice choice;
-  choice.outcome = DeviceChoice::Outcome::BadSetting;
-  choice.base = 0x378;
-  choice.setting = "parport1";
-  EXPECT_EQ(ppdev::NoDeviceMessage(choice),
-            "io (parallel port): QUORVIN_PARPORT=\"parport1\" names no device; give a device path "
-            "such as /dev/parport1 or a port number from 0 to 15");
-  // Escaped, so that the message stays one line.
-  choice.setting = "1\n\x1b[2J";
-  EXPECT_EQ(ppdev::NoDeviceMessage(choice),
-            "io (parallel port): QUORVIN_PARPORT=\"1\\n\\x1b[2J\" names no device; give a device "
-            "path such as /dev/parport1 or a port number from 0 to 15");
+struct AccessCase {
+  const char* device;
+  ppdev::Register which;
+  ppdev::Access access;
+  std::string message;
+};
+
+TEST(AccessMessages, NameThePortTheRegisterAndTheWayOfTheAccess) {
+  const std::string prefix = "io (parallel port): ";
+  const AccessCase cases[] = {
+      {"/dev/parport0", ppdev::Register::Control, ppdev::Access::Write,
+       prefix + "cannot write the control register of /dev/parport0: "
+                "Input/output error; the run stops here"},
+      {"/dev/parport0", ppdev::Register::Status, ppdev::Access::Read,
+       prefix + "cannot read the status register of /dev/parport0: "
+                "Input/output error; the run stops here"},
+      {"/dev/par\nport", ppdev::Register::Data, ppdev::Access::Write,
+       prefix + "cannot write the data register of /dev/par\\nport: "
+                "Input/output error; the run stops here"},
+  };
+  for (const AccessCase& c : cases) {
+    EXPECT_EQ(ppdev::AccessFailureMessage(c.device, c.which, c.access, EIO), c.message)
+        << c.message;
+  }
 }
 
-TEST(AccessMessages, NameThePortAndTheRegister) {
-  EXPECT_EQ(ppdev::AccessFailureMessage("/dev/parport0", ppdev::Register::Control, true, EIO),
-            "io (parallel port): cannot write the control register of /dev/parport0: "
-            "Input/output error; the run stops here");
-  EXPECT_EQ(ppdev::AccessFailureMessage("/dev/parport0", ppdev::Register::Status, false, EIO),
-            "io (parallel port): cannot read the status register of /dev/parport0: "
-            "Input/output error; the run stops here");
-  EXPECT_EQ(ppdev::AccessFailureMessage("/dev/par\nport", ppdev::Register::Data, true, EIO),
-            "io (parallel port): cannot write the data register of /dev/par\\nport: "
-            "Input/output error; the run stops here");
+TEST(AccessMessages, NameThePortTakenOrThePortsRegisters) {
   EXPECT_EQ(ppdev::OtherPortMessage(0x27A, "/dev/parport0", 0x378),
             "io (parallel port): port 0x27A is on the parallel port at 0x278, but this process "
             "drives the one at 0x378 (/dev/parport0); one process drives one port");

@@ -178,8 +178,8 @@ TEST_F(ParportBackendTest, AFailedAccessStopsTheRun) {
   backend.Write(0x37A, 0x04);
   backend.Write(0x378, 0x02);
   EXPECT_THAT(CallsAfterTaking(), ElementsAre("PPWDATA 01", "PPWCONTROL 04"));
-  EXPECT_THAT(stops, ElementsAre(ppdev::AccessFailureMessage("/dev/parport0",
-                                                             ppdev::Register::Control, true, EIO)));
+  EXPECT_THAT(stops, ElementsAre(ppdev::AccessFailureMessage(
+                         "/dev/parport0", ppdev::Register::Control, ppdev::Access::Write, EIO)));
 }
 
 TEST_F(ParportBackendTest, AFailedReadStopsTheRunAndReadsAsAnUndrivenBus) {
@@ -187,8 +187,8 @@ TEST_F(ParportBackendTest, AFailedReadStopsTheRunAndReadsAsAnUndrivenBus) {
   calls.failingCall = "PPRSTATUS";
   calls.failingError = EIO;
   EXPECT_EQ(backend.Read(0x379), 0xFF);
-  EXPECT_THAT(stops, ElementsAre(ppdev::AccessFailureMessage("/dev/parport0",
-                                                             ppdev::Register::Status, false, EIO)));
+  EXPECT_THAT(stops, ElementsAre(ppdev::AccessFailureMessage(
+                         "/dev/parport0", ppdev::Register::Status, ppdev::Access::Read, EIO)));
 }
 
 TEST(ParportBackend, GivesThePortBackWhenDestroyed) {
