@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "NamedCase.h"
 #include "RecordingConsole.h"
 #include "app/TestRun.h"
 #include "driver/ProgrammerDriver.h"
@@ -46,14 +47,11 @@ const std::string kReport =
     "\n";
 const std::string kPause = "<PAUSE>";
 
-struct RunCase {
-  const char* name;
+struct RunCase : testing_support::NamedCase {
   int initializeResult;
   std::string transcript;
   int exitCode;
 };
-
-std::ostream& operator<<(std::ostream& out, const RunCase& c) { return out << c.name; }
 
 class TestRunTest : public ::testing::TestWithParam<RunCase> {};
 
@@ -91,6 +89,6 @@ INSTANTIATE_TEST_SUITE_P(Results, TestRunTest,
                                                    "Initialized - OK\n" + kReport + kPause, 0},
                                            RunCase{"OtherPositive", 2, kReport + kPause, 0},
                                            RunCase{"OtherNegative", -2, kReport + kPause, 0}),
-                         [](const auto& test) { return std::string(test.param.name); });
+                         testing_support::CaseName{});
 
 }  // namespace

@@ -1,10 +1,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "FakePlatform.h"
 #include "MockDriver.h"
+#include "NamedCase.h"
 #include "chip/FlashChip.h"
 #include "driver/Quorvin.h"
 #include "portio/PortIoAbi.h"
@@ -50,25 +54,67 @@ TEST(FlashChipCycles, AccessIsFramedByControlBit2AndSettlingWaits) {
   chip.EndAccess();
 }
 
-TEST(FlashChipCycles, PassThroughsAreOneDriverCallEach) {
+// Each pass-through and the one driver call it must make, with its result
+// handed back unchanged.
+struct PassThrough : testing_support::NamedCase {
+  std::function<void(MockDriver&)> expectCall;
+  std::function<int(FlashChip&)> call;
+  int result;
+};
+
+class FlashChipPassThrough : public ::testing::TestWithParam<PassThrough> {};
+
+TEST_P(FlashChipPassThrough, IsExactlyItsDriverCall) {
+  const PassThrough& c = GetParam();
   StrictMock<MockDriver> driver;
   FlashChip chip(&driver);
-  InSequence order;
-  EXPECT_CALL(driver, Initialize()).WillOnce(Return(2));
-  EXPECT_CALL(driver, Delay(20000U));
-  EXPECT_CALL(driver, ModifyPort(2, 0x0209));
-  EXPECT_CALL(driver, ModifyPort(0, 0xFF55));
-  EXPECT_CALL(driver, ShiftAddress(0x123456U, 7));
-  EXPECT_CALL(driver, ReadData()).WillOnce(Return(0x81));
-  EXPECT_CALL(driver, WriteData(0x7E));
-  EXPECT_EQ(chip.Initialize(), 2);
-  chip.Delay(20000);
-  chip.SetControl(0x0209);
-  chip.SetData(0xFF55);
-  chip.ShiftAddress(0x123456, 7);
-  EXPECT_EQ(chip.ReadData(), 0x81);
-  chip.WriteData(0x7E);
+  c.expectCall(driver);
+  EXPECT_EQ(c.call(chip), c.result);
 }
+
+constexpr int kNoResult = 0;
+
+INSTANTIATE_TEST_SUITE_P(
+    Operations, FlashChipPassThrough,
+    ::testing::Values(
+        PassThrough{"Initialize",
+                    [](MockDriver& d) { EXPECT_CALL(d, Initialize()).WillOnce(Return(2)); },
+                    [](FlashChip& chip) { return chip.Initialize(); }, 2},
+        PassThrough{"Delay", [](MockDriver& d) { EXPECT_CALL(d, Delay(20000U)); },
+                    [](FlashChip& chip) {
+                      chip.Delay(20000);
+                      return kNoResult;
+                    },
+                    kNoResult},
+        PassThrough{"SetControl", [](MockDriver& d) { EXPECT_CALL(d, ModifyPort(2, 0x0209)); },
+                    [](FlashChip& chip) {
+                      chip.SetControl(0x0209);
+                      return kNoResult;
+                    },
+                    kNoResult},
+        PassThrough{"SetData", [](MockDriver& d) { EXPECT_CALL(d, ModifyPort(0, 0xFF55)); },
+                    [](FlashChip& chip) {
+                      chip.SetData(0xFF55);
+                      return kNoResult;
+                    },
+                    kNoResult},
+        PassThrough{"ShiftAddress",
+                    [](MockDriver& d) { EXPECT_CALL(d, ShiftAddress(0x123456U, 7)); },
+                    [](FlashChip& chip) {
+                      chip.ShiftAddress(0x123456, 7);
+                      return kNoResult;
+                    },
+                    kNoResult},
+        PassThrough{"ReadData",
+                    [](MockDriver& d) { EXPECT_CALL(d, ReadData()).WillOnce(Return(0x81)); },
+                    [](FlashChip& chip) { return static_cast<int>(chip.ReadData()); }, 0x81},
+        PassThrough{"WriteData", [](MockDriver& d) { EXPECT_CALL(d, WriteData(0x7E)); },
+                    [](FlashChip& chip) {
+                      chip.WriteData(0x7E);
+                      return kNoResult;
+                    },
+                    kNoResult}),
+    testing_support::CaseName{});
 
 TEST(FlashChipCycles, DestroyingTheChipLeavesDriverAndPortAlone) {
   StrictMock<MockDriver> driver;

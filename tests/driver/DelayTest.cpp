@@ -3,20 +3,18 @@
 #include <vector>
 
 #include "FakePlatform.h"
+#include "NamedCase.h"
 #include "driver/Quorvin.h"
 
 namespace {
 
-struct DelayCase {
-  const char* name;
+struct DelayCase : testing_support::NamedCase {
   std::int64_t frequency;
   std::int64_t firstReading;
   std::int64_t ticksPerReading;  ///< also the measured overhead of one reading
   unsigned int microseconds;
   int readings;  ///< counter readings the wait takes, its start included
 };
-
-std::ostream& operator<<(std::ostream& out, const DelayCase& c) { return out << c.name; }
 
 class DelayTest : public ::testing::TestWithParam<DelayCase> {};
 
@@ -49,16 +47,13 @@ INSTANTIATE_TEST_SUITE_P(Counters, DelayTest,
                              // 2^32 - 1 µs at 1 GHz needs the 64-bit product: 4294967295000 ticks
                              // less 10^9 of overhead, at 10^9 ticks a reading.
                              DelayCase{"LongestWait", 1000000000, 0, 1000000000, 0xFFFFFFFF, 4295}),
-                         [](const auto& test) { return std::string(test.param.name); });
+                         testing_support::CaseName{});
 
-struct OverheadCase {
-  const char* name;
+struct OverheadCase : testing_support::NamedCase {
   /// The steps between the readings of construction: a first reading, then
   /// five back-to-back pairs, so every second step is one pair's difference.
   std::vector<std::int64_t> steps;
 };
-
-std::ostream& operator<<(std::ostream& out, const OverheadCase& c) { return out << c.name; }
 
 class CounterOverheadTest : public ::testing::TestWithParam<OverheadCase> {};
 
@@ -86,6 +81,6 @@ INSTANTIATE_TEST_SUITE_P(Pairs, CounterOverheadTest,
                              OverheadCase{"SlowFirstPair", {150, 120, 5, 5, 5, 5, 5, 5, 5, 5}},
                              // The scheduler took the processor between the readings of one pair.
                              OverheadCase{"PairWithAJump", {5, 5, 5, 5, 5, 5, 5, 5, 5, 40000}}),
-                         [](const auto& test) { return std::string(test.param.name); });
+                         testing_support::CaseName{});
 
 }  // namespace

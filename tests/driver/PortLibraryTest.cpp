@@ -6,19 +6,17 @@
 #include <vector>
 
 #include "FakePlatform.h"
+#include "NamedCase.h"
 #include "driver/PortLibrary.h"
 #include "driver/Quorvin.h"
 
 namespace {
 
-struct LibraryCase {
-  const char* name;
+struct LibraryCase : testing_support::NamedCase {
   bool loads;
   std::set<std::string> missing;
   bool ready;
 };
-
-std::ostream& operator<<(std::ostream& out, const LibraryCase& c) { return out << c.name; }
 
 class PortLibraryTest : public ::testing::TestWithParam<LibraryCase> {};
 
@@ -63,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LibraryCase{"WithoutPortOut", true, {"PortOut"}, false},
                       LibraryCase{"WithoutPortIn", true, {"PortIn"}, false},
                       LibraryCase{"OnlyTheThreeUsed", true, kAllButTheThreeUsed, true}),
-    [](const auto& test) { return std::string(test.param.name); });
+    testing_support::CaseName{});
 
 TEST(PortLibraryTest, LoadReportsOnlyWhetherTheLibraryLoaded) {
   fake::Platform& fake = fake::State();

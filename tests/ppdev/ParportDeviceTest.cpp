@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "FakeDeviceCalls.h"
+#include "NamedCase.h"
 #include "ParportDevice.h"
 
 namespace {
@@ -75,15 +76,12 @@ TEST(ParportDevice, RegistersAreReachedThroughTheirOwnRequests) {
   EXPECT_EQ(device.ReadStatus(status), EIO);
 }
 
-struct FailedStep {
-  const char* name;
+struct FailedStep : testing_support::NamedCase {
   const char* failingCall;
   int error;
   ppdev::OpenStep step;
   std::vector<std::string> calls;  ///< every call, giving back included
 };
-
-std::ostream& operator<<(std::ostream& out, const FailedStep& c) { return out << c.name; }
 
 class ParportDeviceFailing : public ::testing::TestWithParam<FailedStep> {};
 
@@ -125,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
             EIO,
             ppdev::OpenStep::DataDirection,
             {"open /dev/parport0", "PPEXCL", "PPCLAIM", "PPDATADIR 0", "PPRELEASE", "close"}}),
-    [](const auto& test) { return std::string(test.param.name); });
+    testing_support::CaseName{});
 
 std::size_t OpenDescriptorCount() {
   std::size_t count = 0;

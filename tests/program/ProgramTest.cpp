@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "NamedCase.h"
 #include "ProgramRunner.h"
 #include "SimulatedReport.h"
 #include "StagedProgram.h"
@@ -77,13 +78,10 @@ TEST(ProgramBringUp, IgnoresItsArguments) {
   EXPECT_EQ(Describe(ReadTrace(staged.TracePath())), plainTrace);
 }
 
-struct InformationCase {
-  const char* name;
+struct InformationCase : testing_support::NamedCase {
   const char* argument;
   const char* startOfText;
 };
-
-std::ostream& operator<<(std::ostream& out, const InformationCase& c) { return out << c.name; }
 
 class ProgramInformation : public ::testing::TestWithParam<InformationCase> {};
 
@@ -106,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                       InformationCase{"ShortHelp", "-h", "Usage: quorvin-probe"},
                       InformationCase{"WindowsHelp", "/?", "Usage: quorvin-probe"},
                       InformationCase{"Version", "--version", "quorvin-probe 1.0\n"}),
-    [](const auto& test) { return std::string(test.param.name); });
+    testing_support::CaseName{});
 
 TEST(ProgramConsole, AReportThatCannotBeWrittenFailsTheRunAfterThePause) {
   const StagedProgram staged(QUORVIN_SIM_LIBRARY);
@@ -147,13 +145,10 @@ TEST(ProgramBringUp, PauseTakesOneKeyFromStandardInput) {
   EXPECT_EQ(result.standardOutput, OutputEndingInPause(kDefaultReport));
 }
 
-struct UnusableCase {
-  const char* name;
+struct UnusableCase : testing_support::NamedCase {
   fs::path library;  ///< empty: no library at all
   const char* fakeLibraryText;
 };
-
-std::ostream& operator<<(std::ostream& out, const UnusableCase& c) { return out << c.name; }
 
 class ProgramWithoutUsablePort : public ::testing::TestWithParam<UnusableCase> {};
 
@@ -178,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    QUORVIN_SIM_WITHOUT_IS_DRIVER_INSTALLED, nullptr},
                       UnusableCase{"WithoutPortOut", QUORVIN_SIM_WITHOUT_PORT_OUT, nullptr},
                       UnusableCase{"WithoutPortIn", QUORVIN_SIM_WITHOUT_PORT_IN, nullptr}),
-    [](const auto& test) { return std::string(test.param.name); });
+    testing_support::CaseName{});
 
 TEST(ProgramBringUp, ALibraryInTheWorkingDirectoryIsNotLoaded) {
   const StagedProgram staged;

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "NamedCase.h"
 #include "PosixProcess.h"
 #include "ProgramRunner.h"
 #include "SimulatedReport.h"
@@ -43,13 +44,10 @@ const std::string& CompleteRunTraffic() {
   return traffic;
 }
 
-struct SignalCase {
-  const char* name;
+struct SignalCase : testing_support::NamedCase {
   int signal;
   bool inThePause;  ///< after all port work, else while the probes run
 };
-
-std::ostream& operator<<(std::ostream& out, const SignalCase& c) { return out << c.name; }
 
 class TraceOnSignal : public ::testing::TestWithParam<SignalCase> {};
 
@@ -87,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, TraceOnSignal,
                                            SignalCase{"HangUpInPause", SIGHUP, true},
                                            SignalCase{"QuitInPause", SIGQUIT, true},
                                            SignalCase{"BrokenPipeInPause", SIGPIPE, true}),
-                         [](const auto& test) { return std::string(test.param.name); });
+                         testing_support::CaseName{});
 
 TEST(TraceFile, RunsTracingToOneFileLeaveOneWholeTrace) {
   // Several runs held in the pause with all their port work done, then let

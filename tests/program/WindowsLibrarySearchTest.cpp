@@ -13,6 +13,7 @@
 #include <string>
 #include <system_error>
 
+#include "NamedCase.h"
 #include "ProgramRunner.h"
 #include "SimulatedReport.h"
 #include "StagedProgram.h"
@@ -91,15 +92,12 @@ void ExpectNoUsablePort(const ProgramResult& result, const fs::path& trace) {
 
 // Which io.dll the program used shows in its run: the complete simulator
 // runs the probes, the one without PortOut stops before any port access.
-struct SearchCase {
-  const char* name;
+struct SearchCase : testing_support::NamedCase {
   fs::path inProgramFolder;     ///< empty: none there
   const char* fakeLibraryText;  ///< a file that is not a DLL, in the program's folder
   fs::path inSystemFolder;      ///< empty: none there
   bool completeRun;
 };
-
-std::ostream& operator<<(std::ostream& out, const SearchCase& c) { return out << c.name; }
 
 class LibrarySearch : public ::testing::TestWithParam<SearchCase> {};
 
@@ -136,6 +134,6 @@ INSTANTIATE_TEST_SUITE_P(
                                  "this is not a shared library\n",
                                  QUORVIN_SIM_LIBRARY,
                                  false}),
-    [](const auto& test) { return std::string(test.param.name); });
+    testing_support::CaseName{});
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "NamedCase.h"
 #include "ProgramRunner.h"
 #include "StagedProgram.h"
 
@@ -17,14 +18,11 @@ using testing_support::StagedProgram;
 
 constexpr const char* kNotInitialized = "IO driver is not initialized!\n";
 
-struct PauseCase {
-  const char* name;
+struct PauseCase : testing_support::NamedCase {
   const char* commandProcessor;  ///< COMSPEC for the run; null: a file that is not there
   const char* exitStatus;        ///< what it ends with
   const char* report;            ///< what the program says on standard error
 };
-
-std::ostream& operator<<(std::ostream& out, const PauseCase& c) { return out << c.name; }
 
 class PauseThatCannotRun : public ::testing::TestWithParam<PauseCase> {};
 
@@ -55,6 +53,6 @@ INSTANTIATE_TEST_SUITE_P(
         PauseCase{"Crashes", QUORVIN_COMMAND_PROCESSOR_WITHOUT_PAUSE, "0xC0000005",
                   "quorvin-probe: the pause did not run: the command processor ended with exit "
                   "status 0xC0000005\n"}),
-    [](const auto& test) { return std::string(test.param.name); });
+    testing_support::CaseName{});
 
 }  // namespace

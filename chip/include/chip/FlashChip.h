@@ -21,12 +21,30 @@ class FlashChip {
   /// Closes chip access and leaves the control register parked.
   void EndAccess();
 
+  // One driver operation each, for the probes' own sequences.
+
+  /// Brings the programmer up; returns the driver's kProgrammerReady,
+  /// kPortLibraryUnusable or kHardwareTestFailed.
   int Initialize();
+
+  /// Waits `microseconds` on the driver's counter, e.g. for a command to take
+  /// effect in the chip.
   void Delay(unsigned int microseconds);
+
+  /// Applies a set/clear word to the control register and writes it out.
   void SetControl(unsigned short word);
+
+  /// Applies a set/clear word to the data register and writes it out.
   void SetData(unsigned short word);
+
+  /// Sends the low `bitCount` bits of `value`, most significant first; leaves
+  /// serial mode on and the address clock and bit lines low.
   void ShiftAddress(unsigned int value, unsigned char bitCount);
+
+  /// Clocks in the byte at the address last shifted out.
   unsigned char ReadData();
+
+  /// Puts `value` on the data lines in parallel mode, which stays on.
   void WriteData(unsigned char value);
 
  private:
