@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "NamedCase.h"
 #include "ProgramRunner.h"
 #include "StagedProgram.h"
 
@@ -54,60 +55,107 @@ TEST(HardwareLibrary, WithoutAParallelPortSaysHowToGetOne) {
                         "or name the port's device with QUORVIN_PARPORT=/dev/parportN");
 }
 
-TEST(HardwareLibrary, ASettingNamingSomethingElseIsNoParallelPort) {
-  const StagedProgram staged(QUORVIN_PPDEV_LIBRARY);
-  ExpectStoppedWith(staged, {{"QUORVIN_PARPORT", "/dev/null"}},
-                    std::string(kPrefix) +
-                        "cannot ask for exclusive access to /dev/null (QUORVIN_PARPORT=/dev/null): "
-                        "Inappropriate ioctl for device; it is not a parallel port device: name "
-                        "one such as /dev/parport0 with QUORVIN_PARPORT");
+// What QUORVIN_PARPORT is set to: the value as written, or a path in the
+// staged program's folder.
+enum class Value { AsWritten, PlainFile, TheFolder, MissingFile };
 
-  const fs::path plainFile = staged.Folder().Write("not-a-port", "");
-  ExpectStoppedWith(staged, {{"QUORVIN_PARPORT", plainFile.string()}},
-                    std::string(kPrefix) + "cannot ask for exclusive access to " +
-                        plainFile.string() + " (QUORVIN_PARPORT=" + plainFile.string() +
-                        "): Inappropriate ioctl for device; it is not a parallel port device: "
-                        "name one such as /dev/parport0 with QUORVIN_PARPORT");
+struct SettingCase : testing_support::NamedCase {
+  Value kind;
+  const char* written;
+  /// The line after the prefix, "$" standing for the value.
+  std::string message;
+};
 
-  const std::string folder = staged.Folder().Path().string();
-  ExpectStoppedWith(staged, {{"QUORVIN_PARPORT", folder}},
-                    std::string(kPrefix) + "cannot open " + folder + " (QUORVIN_PARPORT=" + folder +
-                        "): Is a directory; it is not a parallel port device: name one "
-                        "such as /dev/parport0 with QUORVIN_PARPORT");
+constexpr char kNotAPortDevice[] =
+    "it is not a parallel port device: name one such as /dev/parport0 with QUORVIN_PARPORT";
+constexpr char kNoDeviceNamed[] =
+    " names no device; give a device path such as /dev/parport1 or a port number from 0 to 15";
+
+std::string Substituted(std::string text, const std::string& value) {
+  for (std::size_t at = text.find('$'); at != std::string::npos;
+       at = text.find('$', at + value.size())) {
+    text.replace(at, 1, value);
+  }
+  return text;
 }
 
-TEST(HardwareLibrary, ASettingNamingAMissingDeviceSaysSo) {
-  const StagedProgram staged(QUORVIN_PPDEV_LIBRARY);
-  const std::string missing = (staged.Folder().Path() / "parport9").string();
-  ExpectStoppedWith(
-      staged, {{"QUORVIN_PARPORT", missing}},
-      std::string(kPrefix) + "cannot open " + missing + " (QUORVIN_PARPORT=" + missing +
-          "): No such file or directory; check QUORVIN_PARPORT, and "
-          "load the parport_pc and ppdev modules (sudo modprobe -a parport_pc ppdev)");
+class HardwareLibrarySetting : public ::testing::TestWithParam<SettingCase> {};
 
-  if (fs::exists("/dev/parport15")) {
+TEST_P(HardwareLibrarySetting, StopsTheRunSayingWhatToDo) {
+  const SettingCase& c = GetParam();
+  const StagedProgram staged(QUORVIN_PPDEV_LIBRARY);
+  std::string value = c.written;
+  switch (c.kind) {
+    case Value::AsWritten:
+      break;
+    case Value::PlainFile:
+      value = staged.Folder().Write("not-a-port", "").string();
+      break;
+    case Value::TheFolder:
+      value = staged.Folder().Path().string();
+      break;
+    case Value::MissingFile:
+      value = (staged.Folder().Path() / "parport9").string();
+      break;
+  }
+  if (value == "15" && fs::exists("/dev/parport15")) {
     GTEST_SKIP() << "this machine has /dev/parport15";
   }
-  ExpectStoppedWith(staged, {{"QUORVIN_PARPORT", "15"}},
-                    std::string(kPrefix) +
-                        "cannot open /dev/parport15 (QUORVIN_PARPORT=15): No such file or "
-                        "directory; check QUORVIN_PARPORT, and load the parport_pc and ppdev "
-                        "modules (sudo modprobe -a parport_pc ppdev)");
+  ExpectStoppedWith(staged, {{"QUORVIN_PARPORT", value}}, kPrefix + Substituted(c.message, value));
 }
 
-TEST(HardwareLibrary, ASettingThatNamesNoDeviceIsRefused) {
-  const StagedProgram staged(QUORVIN_PPDEV_LIBRARY);
-  for (const char* bad : {"parport1", "-1", "16"}) {
-    ExpectStoppedWith(staged, {{"QUORVIN_PARPORT", bad}},
-                      std::string(kPrefix) + "QUORVIN_PARPORT=\"" + bad +
-                          "\" names no device; give a device path such as /dev/parport1 or a "
-                          "port number from 0 to 15");
-  }
-  // A control byte in the value is shown escaped: the message stays one line.
-  ExpectStoppedWith(staged, {{"QUORVIN_PARPORT", "1\n\x1b[2J"}},
-                    std::string(kPrefix) +
-                        "QUORVIN_PARPORT=\"1\\n\\x1b[2J\" names no device; "
-                        "give a device path such as /dev/parport1 or a port number from 0 to 15");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Settings, HardwareLibrarySetting,
+    ::testing::Values(
+        // Something that is no parallel port.
+        SettingCase{{"DevNull"},
+                    Value::AsWritten,
+                    "/dev/null",
+                    "cannot ask for exclusive access to $ (QUORVIN_PARPORT=$): Inappropriate "
+                    "ioctl for device; " +
+                        std::string(kNotAPortDevice)},
+        SettingCase{{"PlainFile"},
+                    Value::PlainFile,
+                    "",
+                    "cannot ask for exclusive access to $ (QUORVIN_PARPORT=$): Inappropriate "
+                    "ioctl for device; " +
+                        std::string(kNotAPortDevice)},
+        SettingCase{
+            {"Folder"},
+            Value::TheFolder,
+            "",
+            "cannot open $ (QUORVIN_PARPORT=$): Is a directory; " + std::string(kNotAPortDevice)},
+        // A device that is not there.
+        SettingCase{{"MissingPath"},
+                    Value::MissingFile,
+                    "",
+                    "cannot open $ (QUORVIN_PARPORT=$): No such file or directory; check "
+                    "QUORVIN_PARPORT, and load the parport_pc and ppdev modules (sudo modprobe "
+                    "-a parport_pc ppdev)"},
+        SettingCase{{"MissingNumber"},
+                    Value::AsWritten,
+                    "15",
+                    "cannot open /dev/parport$ (QUORVIN_PARPORT=$): No such file or directory; "
+                    "check QUORVIN_PARPORT, and load the parport_pc and ppdev modules (sudo "
+                    "modprobe -a parport_pc ppdev)"},
+        // A value that names no device.
+        SettingCase{{"NotAPath"},
+                    Value::AsWritten,
+                    "parport1",
+                    "QUORVIN_PARPORT=\"$\"" + std::string(kNoDeviceNamed)},
+        SettingCase{{"BelowZero"},
+                    Value::AsWritten,
+                    "-1",
+                    "QUORVIN_PARPORT=\"$\"" + std::string(kNoDeviceNamed)},
+        SettingCase{{"AboveFifteen"},
+                    Value::AsWritten,
+                    "16",
+                    "QUORVIN_PARPORT=\"$\"" + std::string(kNoDeviceNamed)},
+        // A control byte in the value is shown escaped: the message stays one line.
+        SettingCase{{"ControlBytes"},
+                    Value::AsWritten,
+                    "1\n\x1b[2J",
+                    "QUORVIN_PARPORT=\"1\\n\\x1b[2J\"" + std::string(kNoDeviceNamed)}),
+    testing_support::CaseName{});
 
 }  // namespace
