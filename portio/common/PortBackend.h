@@ -5,7 +5,13 @@
 namespace portio {
 
 /// What stands behind the entry points of one "io" library: byte-wide access
-/// to 16-bit I/O addresses.
+/// to the three registers of one parallel port, data at its base, status at
+/// base + 1 and control at base + 2.
+///
+/// Every library keeps the same rule for any other port: the access stops
+/// the run, with one line on standard error that names the port. A port the
+/// library does not drive has nothing behind it that could answer, and a run
+/// that went on would report on accesses that never happened.
 class PortBackend {
  public:
   virtual ~PortBackend() {}
@@ -15,7 +21,12 @@ class PortBackend {
   /// says why and ends the process here.
   virtual void Prepare(std::uint16_t firstPort) { static_cast<void>(firstPort); }
 
+  /// Puts `value` on the register at `port`; a write to the status register,
+  /// which is an input, changes no line.
   virtual void Write(std::uint16_t port, std::uint8_t value) = 0;
+
+  /// The lines of the register at `port` as they stand: the data latch, the
+  /// status inputs, or the control lines.
   virtual std::uint8_t Read(std::uint16_t port) = 0;
 };
 

@@ -1,6 +1,5 @@
-// The port of the simulated "io" library: a simulated programmer holding a
-// simulated flash chip, made from the library's settings at the first access
-// and kept for the life of the process.
+// The port of the simulated "io" library, made from the library's settings at
+// the first access and kept for the life of the process.
 
 #include <cstdio>
 #include <cstdlib>
@@ -8,24 +7,9 @@
 
 #include "PortBackend.h"
 #include "SimSettings.h"
-#include "SimulatedFlash.h"
-#include "SimulatedProgrammer.h"
+#include "SimulatedPortBackend.h"
 
 namespace {
-
-class SimulatedPort : public portio::PortBackend {
- public:
-  explicit SimulatedPort(const sim::SimSettings& settings)
-      : flash(settings.manufacturerId, settings.deviceId),
-        programmer(flash, settings.fixedStatus) {}
-
-  void Write(std::uint16_t port, std::uint8_t value) override { programmer.Write(port, value); }
-  std::uint8_t Read(std::uint16_t port) override { return programmer.Read(port); }
-
- private:
-  sim::SimulatedFlash flash;
-  sim::SimulatedProgrammer programmer;
-};
 
 sim::SimSettings SettingsOrExit() {
   std::string error;
@@ -38,9 +22,17 @@ sim::SimSettings SettingsOrExit() {
   return *settings;
 }
 
+// The entry points cannot report a failure, so an access the programmer
+// cannot take ends the run here: a run must never report on a port access
+// that went nowhere.
+[[noreturn]] void StopRun(const std::string& message) {
+  std::fprintf(stderr, "%s\n", message.c_str());
+  std::exit(1);
+}
+
 }  // namespace
 
 portio::PortBackend& portio::ActiveBackend() {
-  static SimulatedPort port(SettingsOrExit());
+  static sim::SimulatedPortBackend port(SettingsOrExit(), StopRun);
   return port;
 }

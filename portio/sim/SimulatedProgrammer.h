@@ -15,7 +15,7 @@ namespace sim {
 ///   its top bit shows inverted on status bit 6;
 /// - while control bit 1 (parallel mode) is set the data lines carry a chip
 ///   byte and clock nothing; control bit 3 falling then writes it to the chip.
-/// Addresses outside the port read 0xFF and ignore writes.
+/// Only the three registers are modelled: HasRegister tells them.
 class SimulatedProgrammer {
  public:
   static constexpr std::uint16_t kBasePort = 0x378;
@@ -25,7 +25,15 @@ class SimulatedProgrammer {
   /// `fixedStatus`, when given, is what every status read returns.
   SimulatedProgrammer(SimulatedFlash& flash, std::optional<std::uint8_t> fixedStatus);
 
+  /// Whether `port` is one of the programmer's three registers.
+  static constexpr bool HasRegister(std::uint16_t port) {
+    return port >= kBasePort && port <= kBasePort + 2;
+  }
+
+  /// Takes a byte at one of the three registers; a write to the status
+  /// register, an input, changes nothing.
   void Write(std::uint16_t port, std::uint8_t value);
+  /// The byte at one of the three registers.
   std::uint8_t Read(std::uint16_t port) const;
 
   std::uint32_t ShiftedAddress() const { return address; }

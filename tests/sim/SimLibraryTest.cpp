@@ -57,11 +57,13 @@ class SimLibraryTest : public ::testing::Test {
 
 TEST_F(SimLibraryTest, WideAndBitAccessesActOnTheSameRegisters) {
   const auto portIn = Entry<PortReadProc>("PortIn");
-  Entry<PortWriteProc>("PortDWordOut")(0x378, 0x000B0055);
+  // Wider accesses reach consecutive registers, lowest byte first; four
+  // bytes from the base would reach past the control register.
+  Entry<PortWriteProc>("PortWordOut")(0x379, 0x0B00);
+  Entry<PortWriteProc>("PortOut")(0x378, 0x55);
   EXPECT_EQ(portIn(0x378), 0x55);
   EXPECT_EQ(portIn(0x37A), 0x0B);
-  EXPECT_EQ(Entry<PortReadProc>("PortWordIn")(0x37A) & 0xFF, 0x0B);
-  EXPECT_EQ(Entry<PortReadProc>("PortDWordIn")(0x378) & 0xFF00FF, 0x0B0055);
+  EXPECT_EQ(Entry<PortReadProc>("PortWordIn")(0x379) >> 8, 0x0B);
 
   EXPECT_EQ(Write("SetPortBit", 0x37A, 2), 0x0F);
   EXPECT_EQ(Write("ClrPortBit", 0x37A, 0), 0x0E);
@@ -138,6 +140,22 @@ TEST_F(FreshLibraryTest, UnloadingWritesTheTraceAndLeavesNoHandlerBehind) {
         raise(SIGTERM);
       },
       ::testing::KilledBySignal(SIGTERM), "");
+  EXPECT_TRUE(EndsWith(Trace(), " out 0378 12\n")) << Trace();
+}
+
+// The library's one rule for a port that is none of its registers: the run
+// stops, saying so, and what went before is in the trace.
+TEST_F(FreshLibraryTest, AnAccessOutsideTheRegistersStopsTheRun) {
+  EXPECT_EXIT(
+      {
+        void* const address = dlsym(WriteThroughFreshCopy(), "PortOut");
+        PortWriteProc portOut = nullptr;
+        std::memcpy(&portOut, &address, sizeof portOut);
+        portOut(0x37B, 0x34);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(1),
+      "^io \\(simulated programmer\\): port 0x37B is no register of the simulated programmer");
   EXPECT_TRUE(EndsWith(Trace(), " out 0378 12\n")) << Trace();
 }
 

@@ -118,7 +118,6 @@ TEST(SimulatedProgrammerLines, StatusLinesOtherThanReadBackStayFixed) {
   fixed.Write(0x378, 0x02);
   fixed.Write(0x378, 0x06);
   EXPECT_EQ(fixed.Read(0x379), 0x40);
-  EXPECT_EQ(fixed.Read(0x37B), 0xFF) << "outside the port";
 }
 
 }  // namespace

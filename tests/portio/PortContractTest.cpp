@@ -1,0 +1,103 @@
+// Every port library keeps one rule for where it answers: the three registers
+// of the port it drives, and for any other port a stopped run. The simulated
+// programmer and the parallel port through ppdev against the same table.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FakeDeviceCalls.h"
+#include "NamedCase.h"
+#include "ParportBackend.h"
+#include "PortBackend.h"
+#include "SimulatedPortBackend.h"
+
+namespace {
+
+/// One port library's backend, with the stops it asked for.
+struct Library {
+  fake::DeviceCalls calls;  // the ppdev library's kernel, which outlives its backend
+  std::vector<std::string> stops;
+  std::unique_ptr<portio::PortBackend> backend;
+};
+
+struct LibraryCase : testing_support::NamedCase {
+  std::function<void(Library&)> make;
+};
+
+void MakeSimulated(Library& library) {
+  library.backend = std::make_unique<sim::SimulatedPortBackend>(
+      sim::SimSettings{},
+      [&library](const std::string& message) { library.stops.push_back(message); });
+}
+
+void MakeParport(Library& library) {
+  library.backend = std::make_unique<ppdev::ParportBackend>(
+      library.calls,
+      [](std::uint16_t base) {
+        ppdev::DeviceChoice choice;
+        choice.outcome = ppdev::DeviceChoice::Outcome::ListedAtBase;
+        choice.base = base;
+        choice.device = "/dev/parport0";
+        return choice;
+      },
+      [&library](const std::string& message) { library.stops.push_back(message); });
+}
+
+/// The port accessed after the first access at 0x378, and whether the
+/// library must stop the run there.
+struct PortRule {
+  std::uint16_t port;
+  bool stops;
+};
+
+const PortRule kRules[] = {
+    {0x378, false}, {0x379, false}, {0x37A, false},  // data, status, control
+    {0x37B, true},                                   // the address after control
+    {0x377, true},                                   // the address below the base
+    {0x278, true},  {0x27A, true},                   // another port's registers
+    {0x3BC, true},  {0x0000, true}, {0xFFFF, true},
+};
+
+class PortContract : public ::testing::TestWithParam<LibraryCase> {};
+
+TEST_P(PortContract, AnswersAtItsThreeRegistersAndStopsTheRunElsewhere) {
+  for (const PortRule& rule : kRules) {
+    for (const bool write : {true, false}) {
+      Library library;
+      GetParam().make(library);
+      library.backend->Write(0x378, 0x00);
+      ASSERT_TRUE(library.stops.empty());
+      if (write) {
+        library.backend->Write(rule.port, 0x55);
+      } else {
+        library.backend->Read(rule.port);
+      }
+      EXPECT_EQ(library.stops.size(), rule.stops ? 1U : 0U)
+          << (write ? "write to 0x" : "read of 0x") << std::hex << rule.port;
+      if (rule.stops && !library.stops.empty()) {
+        char port[8];
+        std::snprintf(port, sizeof port, "0x%X", static_cast<unsigned int>(rule.port));
+        EXPECT_NE(library.stops.front().find(port), std::string::npos)
+            << library.stops.front() << " does not name the port";
+        // Once stopped, nothing more reaches the port.
+        const std::size_t deviceCalls = library.calls.calls.size();
+        library.backend->Write(0x378, 0x01);
+        EXPECT_EQ(library.backend->Read(0x378), 0xFF);
+        EXPECT_EQ(library.calls.calls.size(), deviceCalls);
+        EXPECT_EQ(library.stops.size(), 1U);
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Libraries, PortContract,
+                         ::testing::Values(LibraryCase{{"Simulated"}, MakeSimulated},
+                                           LibraryCase{{"Parport"}, MakeParport}),
+                         testing_support::CaseName{});
+
+}  // namespace
