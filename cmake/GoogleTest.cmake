@@ -2,8 +2,7 @@
 # and GTest::gmock_main: the host's installed libraries, or, in a cross build,
 # built for the target from the sources that come with them.
 if(CMAKE_CROSSCOMPILING)
-  set(QUORVIN_GOOGLETEST_SOURCE_DIR "/usr/src/googletest" CACHE PATH
-      "GoogleTest sources, built for the target of a cross build")
+  include("${CMAKE_CURRENT_LIST_DIR}/WindowsTools.cmake")
   if(NOT EXISTS "${QUORVIN_GOOGLETEST_SOURCE_DIR}/CMakeLists.txt")
     message(FATAL_ERROR "No GoogleTest sources in ${QUORVIN_GOOGLETEST_SOURCE_DIR} "
                         "(Debian: apt-get install googletest)")
