@@ -43,8 +43,10 @@ void BM_FullRun(benchmark::State& state) {
   const std::string tracePath = (folder.Path() / "trace.txt").string();
   testing_support::ProgramRun run;
   run.command = {QUORVIN_PROGRAM};
+  // The program finds the hardware library by default.
+  run.environment = {{"LD_LIBRARY_PATH", QUORVIN_SIM_LIBRARY_DIR}};
   if (traced) {
-    run.environment = {{"QUORVIN_TRACE", tracePath}};
+    run.environment.emplace_back("QUORVIN_TRACE", tracePath);
   }
 
   std::vector<double> spanRatio;

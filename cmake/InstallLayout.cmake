@@ -6,9 +6,26 @@
 #
 # The program finds the hardware library by default; LD_LIBRARY_PATH on the
 # sim folder puts the simulated programmer in its place.
+#
+# The build tree is laid out the same way, so that the program has one
+# RUNPATH in both. On Windows, which finds io.dll beside its program, the
+# program and the simulated io.dll share bin/.
 include(GNUInstallDirs)
 
 set(QUORVIN_INSTALL_LIBRARY_DIR "${CMAKE_INSTALL_LIBDIR}/quorvin")
 set(QUORVIN_INSTALL_SIM_DIR "${QUORVIN_INSTALL_LIBRARY_DIR}/sim")
 file(RELATIVE_PATH QUORVIN_PROGRAM_TO_LIBRARIES
   "/${CMAKE_INSTALL_BINDIR}" "/${QUORVIN_INSTALL_LIBRARY_DIR}")
+file(RELATIVE_PATH QUORVIN_PROGRAM_TO_SIM_LIBRARY
+  "/${CMAKE_INSTALL_BINDIR}" "/${QUORVIN_INSTALL_SIM_DIR}")
+
+# Where the build tree puts the program, the hardware library and the
+# simulated one.
+set(QUORVIN_RUNTIME_DIR "${PROJECT_BINARY_DIR}/${CMAKE_INSTALL_BINDIR}")
+if(WIN32)
+  set(QUORVIN_LIBRARY_OUTPUT_DIR "${QUORVIN_RUNTIME_DIR}")
+  set(QUORVIN_SIM_OUTPUT_DIR "${QUORVIN_RUNTIME_DIR}")
+else()
+  set(QUORVIN_LIBRARY_OUTPUT_DIR "${PROJECT_BINARY_DIR}/${QUORVIN_INSTALL_LIBRARY_DIR}")
+  set(QUORVIN_SIM_OUTPUT_DIR "${PROJECT_BINARY_DIR}/${QUORVIN_INSTALL_SIM_DIR}")
+endif()

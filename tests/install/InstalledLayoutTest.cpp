@@ -77,20 +77,25 @@ std::string DynamicTag(const std::string& readelfOutput, const std::string& tag)
   return "";
 }
 
+// The installed program and the one in the build tree, which is laid out the
+// same way, search the same one folder, with no empty entry that the loader
+// would take as the current directory.
 TEST_F(InstalledLayout, TheProgramLooksForItsLibraryBesideItsOwnFolder) {
-  ProgramRun readelf;
-  readelf.command = {QUORVIN_READELF, "--dynamic", Program().string()};
-  const ProgramResult tags = RunProgram(readelf);
-  ASSERT_EQ(tags.exitCode, 0) << tags.standardError;
-  const std::string path = "[$ORIGIN/" QUORVIN_PROGRAM_TO_LIBRARIES "]";
+  for (const fs::path& program : {Program(), fs::path(QUORVIN_PROGRAM)}) {
+    ProgramRun readelf;
+    readelf.command = {QUORVIN_READELF, "--dynamic", program.string()};
+    const ProgramResult tags = RunProgram(readelf);
+    ASSERT_EQ(tags.exitCode, 0) << tags.standardError;
+    const std::string path = "[$ORIGIN/" QUORVIN_PROGRAM_TO_LIBRARIES "]";
 #if QUORVIN_OLD_STYLE_RPATH
-  // Sanitizer builds: see Sanitizers.cmake.
-  EXPECT_EQ(DynamicTag(tags.standardOutput, "RPATH"), path) << tags.standardOutput;
+    // Sanitizer builds: see Sanitizers.cmake.
+    EXPECT_EQ(DynamicTag(tags.standardOutput, "RPATH"), path) << program;
 #else
-  // A RUNPATH lets LD_LIBRARY_PATH come first; an RPATH would not.
-  EXPECT_EQ(DynamicTag(tags.standardOutput, "RUNPATH"), path) << tags.standardOutput;
-  EXPECT_EQ(DynamicTag(tags.standardOutput, "RPATH"), "") << tags.standardOutput;
+    // A RUNPATH lets LD_LIBRARY_PATH come first; an RPATH would not.
+    EXPECT_EQ(DynamicTag(tags.standardOutput, "RUNPATH"), path) << program;
+    EXPECT_EQ(DynamicTag(tags.standardOutput, "RPATH"), "") << program;
 #endif
+  }
 }
 
 TEST_F(InstalledLayout, ByDefaultTheProgramDrivesTheParallelPortAndStopsWithoutOne) {

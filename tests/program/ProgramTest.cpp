@@ -156,7 +156,7 @@ TEST_P(ProgramWithoutUsablePort, SaysSoTouchesNoPortAndFails) {
   const UnusableCase& c = GetParam();
   const StagedProgram staged(c.library);
   if (c.fakeLibraryText != nullptr) {
-    staged.Folder().Write(kLibraryFile, c.fakeLibraryText);
+    staged.Folder().Write(testing_support::kStagedLibrary, c.fakeLibraryText);
   }
   const ProgramResult result = staged.Run();
   EXPECT_EQ(result.exitCode, 1);

@@ -1,7 +1,8 @@
 #pragma once
 
-// The built program staged in a scratch folder of its own, as a user would
-// install it, with the port library of a test case beside it.
+// The built program staged in a scratch folder of its own, laid out as it is
+// installed, with the port library of a test case where the program looks
+// for it.
 
 #include <algorithm>
 #include <cstdio>
@@ -23,13 +24,23 @@ inline std::string OutputEndingInPause(const std::string& text) {
   return ConsoleText(text) + PausePrompt();
 }
 
-/// The program in a scratch folder, with or without a library beside it.
+/// Where the staged program looks for its library, relative to the folder:
+/// in its own folder on Windows, in the library folder beside it elsewhere.
+inline const std::string kStagedLibrary =
+    (std::filesystem::path(QUORVIN_STAGED_LIBRARY_DIR) / kLibraryFile).generic_string();
+
+/// The program in a scratch folder, with or without a library where it looks
+/// for one.
 class StagedProgram {
  public:
   explicit StagedProgram(const std::filesystem::path& library = {}) {
-    program = folder.Copy(QUORVIN_PROGRAM);
+    std::filesystem::create_directories(folder.Path() / QUORVIN_STAGED_PROGRAM_DIR);
+    std::filesystem::create_directories(folder.Path() / QUORVIN_STAGED_LIBRARY_DIR);
+    const std::filesystem::path built = QUORVIN_PROGRAM;
+    program = folder.Copy(
+        built, (std::filesystem::path(QUORVIN_STAGED_PROGRAM_DIR) / built.filename()).string());
     if (!library.empty()) {
-      folder.Copy(library, kLibraryFile);
+      folder.Copy(library, kStagedLibrary);
     }
   }
 
@@ -51,6 +62,8 @@ class StagedProgram {
   }
 
   const std::filesystem::path& ProgramPath() const { return program; }
+  /// Where the program finds its library.
+  std::filesystem::path LibraryPath() const { return folder.Path() / kStagedLibrary; }
   std::filesystem::path TracePath() const { return folder.Path() / "trace.txt"; }
   const ScratchFolder& Folder() const { return folder; }
 

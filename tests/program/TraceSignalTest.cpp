@@ -116,7 +116,7 @@ TEST(TraceFile, RunsTracingToOneFileLeaveOneWholeTrace) {
 
 TEST(TraceFile, NamingTheLoadedLibraryLeavesTheRunningLibraryIntact) {
   const StagedProgram staged(QUORVIN_SIM_LIBRARY);
-  const fs::path library = staged.Folder().Path() / testing_support::kLibraryFile;
+  const fs::path library = staged.LibraryPath();
   const ProgramResult result = staged.Run({{"QUORVIN_TRACE", library.string()}});
   EXPECT_EQ(result.exitCode, 0) << "the mapped library was overwritten";
   EXPECT_EQ(result.standardOutput, OutputEndingInPause(testing_support::kDefaultSimulatedReport));

@@ -105,7 +105,7 @@ TEST_P(LibrarySearch, UsesTheFirstFolderThatHoldsIt) {
   const SearchCase& c = GetParam();
   const StagedProgram staged(c.inProgramFolder);
   if (c.fakeLibraryText != nullptr) {
-    staged.Folder().Write(kLibraryFile, c.fakeLibraryText);
+    staged.Folder().Write(testing_support::kStagedLibrary, c.fakeLibraryText);
   }
   std::optional<SystemFolderLibrary> system;
   if (!c.inSystemFolder.empty()) {
