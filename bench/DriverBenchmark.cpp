@@ -40,7 +40,7 @@ BENCHMARK(BM_DelayOvershoot)->Arg(20000)->Iterations(100);
 // bench/trace-cost.sh) the trace kept in memory stays small.
 void BM_ModifyPort(benchmark::State& state) {
   Quorvin& driver = Driver();
-  if (driver.Initialize() != 1) {
+  if (driver.Initialize() != kProgrammerReady) {
     state.SkipWithError("no usable port library \"io\" beside the benchmark");
     return;
   }

@@ -65,7 +65,7 @@ TEST_F(QuorvinTest, ConstructionResetsTheRegistersAndDestructionParksControl) {
 TEST_F(QuorvinTest, InitializeRunsTheBringUpSequence) {
   TakeCalls();
   fake::State().status = 0x7F;
-  EXPECT_EQ(driver->Initialize(), 1);
+  EXPECT_EQ(driver->Initialize(), kProgrammerReady);
   EXPECT_EQ(TakeCalls(),
             (std::vector<PortCall>{Out(kControl, 0x04), In(kStatus, 0x7F), Out(kData, 0x01),
                                    In(kStatus, 0x7F), Out(kControl, 0x0D), Out(kData, 0x00),
@@ -240,7 +240,7 @@ TEST_P(QuorvinWithoutEntryPoint, EveryOperationLeavesThePortAlone) {
     driver.WriteData(0xAA);
     // Status bit 6 high reads as a 0 bit, so eight 0xFF readings assemble 0x00.
     EXPECT_EQ(driver.ReadData(), 0x00);
-    EXPECT_EQ(driver.Initialize(), -1);
+    EXPECT_EQ(driver.Initialize(), kPortLibraryUnusable);
   }
   EXPECT_TRUE(fake.portCalls.empty()) << fake.portCalls.size() << " port calls";
   EXPECT_EQ(fake.forbiddenCalls, 0);

@@ -121,7 +121,7 @@ TEST(PortLibraryBinding, CallsPortOutAndPortInThousandsOfTimes) {
 // one counter reading that the driver takes off.
 TEST(DriverOnThePlatform, DelayLastsAtLeastItsLength) {
   Quorvin driver(kDataPort);
-  ASSERT_EQ(driver.Initialize(), 1);
+  ASSERT_EQ(driver.Initialize(), kProgrammerReady);
   for (const unsigned int microseconds : {20000U, 1000U, 10U}) {
     const auto before = std::chrono::steady_clock::now();
     driver.Delay(microseconds);

@@ -27,7 +27,7 @@ class SimulatedChipTest : public ::testing::Test {
     };
     driver = std::make_unique<Quorvin>(0x378);
     chip = std::make_unique<FlashChip>(driver.get());
-    ASSERT_EQ(chip->Initialize(), 1);
+    ASSERT_EQ(chip->Initialize(), kProgrammerReady);
     chip->BeginAccess();
   }
 
