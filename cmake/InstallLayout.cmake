@@ -3,9 +3,13 @@
 #   bin/quorvin-probe            RUNPATH $ORIGIN/../lib/quorvin
 #   lib/quorvin/libio.so         the parallel port through ppdev
 #   lib/quorvin/sim/libio.so     the simulated programmer
+#   share/doc/quorvin-probe/     the README, named after the package
 #
 # The program finds the hardware library by default; LD_LIBRARY_PATH on the
 # sim folder puts the simulated programmer in its place.
+if(NOT CMAKE_INSTALL_DOCDIR)
+  set(CMAKE_INSTALL_DOCDIR "share/doc/quorvin-probe")
+endif()
 include(GNUInstallDirs)
 
 set(QUORVIN_INSTALL_LIBRARY_DIR "${CMAKE_INSTALL_LIBDIR}/quorvin")
