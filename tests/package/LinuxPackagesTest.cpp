@@ -255,7 +255,18 @@ TEST_F(DebianPackage, TheManualPageRendersWithoutWarnings) {
   if (std::string(QUORVIN_MAN).empty() || std::string(QUORVIN_LEXGROG).empty()) {
     GTEST_SKIP() << "not found: man or lexgrog (man-db)";
   }
+  if (std::string(QUORVIN_GROFF).empty()) {
+    GTEST_SKIP() << "not found: groff";
+  }
   const fs::path page = Unpacked() / "usr/share/man/man1/quorvin-probe.1.gz";
+  // Every warning groff has, on the page's source: man shows only some.
+  ProgramRun typeset;
+  typeset.command = {QUORVIN_GROFF, "-ww", "-man", "-z"};
+  typeset.standardInput = RunTool({QUORVIN_GZIP, "-dc", page.string()}).standardOutput;
+  const ProgramResult checked = RunProgram(typeset);
+  EXPECT_EQ(checked.exitCode, 0);
+  EXPECT_EQ(checked.standardError, "");
+
   const ProgramResult shown =
       RunTool({QUORVIN_MAN, "--warnings=w", "-l", page.string()}, {{"MANWIDTH", "80"}});
   EXPECT_EQ(shown.exitCode, 0);
