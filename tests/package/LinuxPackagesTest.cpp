@@ -232,7 +232,7 @@ TEST_F(DebianPackage, LintianFindsNoErrors) {
     GTEST_SKIP() << "not found: lintian (QUORVIN_LINTIAN)";
   }
   const ProgramResult verdict =
-      RunTool({QUORVIN_LINTIAN, "--fail-on", "error", "--no-tag-display-limit", "--display-info",
+      RunTool({QUORVIN_LINTIAN, "--fail-on", "error", "--tag-display-limit", "0", "--display-info",
                package->File().string()});
   EXPECT_EQ(verdict.exitCode, 0) << verdict.standardOutput << verdict.standardError;
   for (const std::string& line : Lines(verdict.standardOutput)) {
