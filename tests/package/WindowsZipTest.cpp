@@ -124,8 +124,8 @@ TEST_F(WindowsZip, TheReadmeHasWindowsLineEndsAndSaysWhereIoDllGoes) {
   }
 }
 
-// Started from the unpacked folder, so that a search of the current directory
-// would find the simulator no more than the program's own folder does.
+// Started in its own folder, as a user who unzips it runs it: the simulator
+// one folder down is not found.
 TEST_F(WindowsZip, TheProgramAloneFindsNoLibrary) {
   const ProgramResult result = RunUnderWine(Folder() / "quorvin-probe.exe", Folder());
   EXPECT_EQ(result.exitCode, 1) << result.standardError;
@@ -133,11 +133,10 @@ TEST_F(WindowsZip, TheProgramAloneFindsNoLibrary) {
       << result.standardOutput;
 }
 
+// As its README.txt tells the user: copy simulator\io.dll beside the program.
 TEST_F(WindowsZip, WithTheSimulatorBesideItTheProgramGivesTheFullReport) {
-  const ScratchFolder user;
-  const fs::path program = user.Copy(Folder() / "quorvin-probe.exe");
-  user.Copy(Folder() / "simulator" / "io.dll");
-  const ProgramResult result = RunUnderWine(program, user.Path());
+  fs::copy_file(Folder() / "simulator" / "io.dll", Folder() / "io.dll");
+  const ProgramResult result = RunUnderWine(Folder() / "quorvin-probe.exe", Folder());
   EXPECT_EQ(result.exitCode, 0) << result.standardError;
   const std::string report = WithCrLf(testing_support::kDefaultSimulatedReport);
   ASSERT_TRUE(StartsWith(result.standardOutput, report)) << result.standardOutput;
