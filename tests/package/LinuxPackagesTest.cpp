@@ -276,9 +276,18 @@ TEST_F(DebianPackage, TheManualPageRendersWithoutWarnings) {
     EXPECT_NE(shown.standardOutput.find(std::string("\n") + section + "\n"), std::string::npos)
         << section;
   }
-  for (const char* mentioned : {"QUORVIN_PARPORT", "QUORVIN_TRACE", "parport_pc", "ppdev", "lp",
-                                "/usr/lib/quorvin/sim/libio.so"}) {
-    EXPECT_NE(shown.standardOutput.find(mentioned), std::string::npos) << mentioned;
+  // Words as the page shows them, however the lines are filled.
+  std::string words;
+  for (const std::string& line : Lines(shown.standardOutput)) {
+    std::istringstream stream(line);
+    std::string word;
+    while (stream >> word) {
+      words += word + " ";
+    }
+  }
+  for (const char* mentioned : {"QUORVIN_PARPORT", "QUORVIN_TRACE", "parport_pc", "ppdev",
+                                "the group lp", "/usr/lib/quorvin/sim/libio.so"}) {
+    EXPECT_NE(words.find(mentioned), std::string::npos) << mentioned;
   }
   // The whatis entry that man -k and apropos show.
   const ProgramResult whatis = RunTool({QUORVIN_LEXGROG, page.string()});
