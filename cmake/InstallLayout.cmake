@@ -3,6 +3,7 @@
 #   bin/quorvin-probe            RUNPATH $ORIGIN/../lib/quorvin
 #   lib/quorvin/libio.so         the parallel port through ppdev
 #   lib/quorvin/sim/libio.so     the simulated programmer
+#   share/doc/quorvin-probe/     the README, named after the package
 #
 # The program finds the hardware library by default; LD_LIBRARY_PATH on the
 # sim folder puts the simulated programmer in its place.
@@ -10,6 +11,9 @@
 # The build tree is laid out the same way, so that the program has one
 # RUNPATH in both. On Windows, which finds io.dll beside its program, the
 # program and the simulated io.dll share bin/.
+if(NOT CMAKE_INSTALL_DOCDIR)
+  set(CMAKE_INSTALL_DOCDIR "share/doc/quorvin-probe")
+endif()
 include(GNUInstallDirs)
 
 set(QUORVIN_INSTALL_LIBRARY_DIR "${CMAKE_INSTALL_LIBDIR}/quorvin")

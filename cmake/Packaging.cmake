@@ -1,0 +1,120 @@
+# The packages a user installs, made by CPack from the install rules:
+#   Linux:   quorvin-probe_<version>_<arch>.deb (cpack -G DEB), the same files
+#            as a tarball (cpack -G TGZ);
+#   Windows: quorvin-probe-<version>-win32.zip or -win64.zip (cpack -G ZIP).
+# The files that only the packages carry (the manual page, the copyright,
+# the examples, the Windows README.txt) come from packaging/.
+set(packaging_dir "${PROJECT_SOURCE_DIR}/packaging")
+
+set(CPACK_PACKAGE_NAME quorvin-probe)
+set(CPACK_PACKAGE_VENDOR "the quorvin-probe developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+  "test tool for the Quorvin flash programmer on a parallel port")
+set(CPACK_PACKAGE_DESCRIPTION
+  "quorvin-probe brings up a Quorvin flash-memory programmer on a PC parallel
+port, sends three fixed command sequences to its flash chip and prints the
+two bytes each returns: the chip's identification and its block protection.
+.
+It reaches the port through a port I/O library of its own, libio.so: one for
+a real parallel port through the kernel's ppdev driver, as an ordinary user,
+and a simulated programmer and flash chip to run it without hardware.")
+set(CPACK_PACKAGE_CHECKSUM SHA256)
+set(CPACK_STRIP_FILES ON)
+# Directories the packages make are rwxr-xr-x whatever the umask.
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+set(QUORVIN_PACKAGE_MAINTAINER
+  "quorvin-probe maintainers <maintainers@users.noreply.c-seed-df1ff4b0.example>"
+  CACHE STRING "Maintainer of the Debian package, as \"Name <address>\"")
+
+if(WIN32)
+  # The zip is a folder to unpack anywhere: the program at its top, and the
+  # simulated io.dll in a subfolder, so that the program never finds it
+  # unless the user copies it beside the program.
+  math(EXPR QUORVIN_WINDOWS_BITS "${CMAKE_SIZEOF_VOID_P} * 8")
+  if(QUORVIN_WINDOWS_BITS EQUAL 64)
+    set(CPACK_SYSTEM_NAME win64)
+  else()
+    set(CPACK_SYSTEM_NAME win32)
+  endif()
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME "quorvin-probe-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME}")
+
+  # Notepad of old Windows shows only CR LF as line ends.
+  configure_file("${packaging_dir}/windows/README.txt" "${PROJECT_BINARY_DIR}/README.txt"
+    @ONLY NEWLINE_STYLE CRLF)
+  install(PROGRAMS "$<TARGET_FILE:quorvin-probe>" DESTINATION .)
+  if(TARGET quorvin-trace)
+    install(PROGRAMS "$<TARGET_FILE:quorvin-trace>" DESTINATION .)
+  endif()
+  install(PROGRAMS "$<TARGET_FILE:io>" DESTINATION simulator)
+  install(FILES "${PROJECT_BINARY_DIR}/README.txt" DESTINATION .)
+  include(CPack)
+  return()
+endif()
+
+set(package_docdir "${CMAKE_INSTALL_DOCDIR}")
+
+set(CPACK_GENERATOR DEB TGZ)
+set(CPACK_SYSTEM_NAME "linux-${CMAKE_SYSTEM_PROCESSOR}")
+set(CPACK_PACKAGE_FILE_NAME "quorvin-probe-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME}")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${QUORVIN_PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The port libraries are the program's own, loaded by it alone: no other
+# package links against them, so they need no shlibs entry or ldconfig.
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
+# Nor do they need ldconfig run at installation, but CPack's Debian generator
+# writes a postinst and a postrm calling it for any library in a folder of
+# /usr/lib, unless the package brings scripts of those names itself. Naming
+# them without the files there keeps CPack's away and adds none: the package
+# runs nothing at installation.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
+  "${packaging_dir}/no-maintainer-scripts/postinst"
+  "${packaging_dir}/no-maintainer-scripts/postrm")
+
+# The manual page and the changelog are installed compressed, as Debian keeps
+# them: gzip -9 at its best, -n so that the same sources give the same bytes.
+find_program(QUORVIN_GZIP gzip DOC "gzip, to compress the manual page and the changelog")
+if(NOT QUORVIN_GZIP)
+  message(FATAL_ERROR "gzip not found: the manual page is installed compressed")
+endif()
+set(compressed_dir "${PROJECT_BINARY_DIR}/packaging")
+configure_file("${packaging_dir}/quorvin-probe.1" "${compressed_dir}/quorvin-probe.1" @ONLY)
+configure_file("${packaging_dir}/changelog" "${compressed_dir}/changelog" @ONLY)
+set(compressed_files "")
+foreach(file quorvin-probe.1 changelog)
+  add_custom_command(
+    OUTPUT "${compressed_dir}/${file}.gz"
+    COMMAND "${QUORVIN_GZIP}" -9 -n -f -k "${compressed_dir}/${file}"
+    DEPENDS "${compressed_dir}/${file}"
+    COMMENT "Compressing ${file}"
+    VERBATIM)
+  list(APPEND compressed_files "${compressed_dir}/${file}.gz")
+endforeach()
+add_custom_target(package_documents ALL DEPENDS ${compressed_files})
+
+install(FILES "${compressed_dir}/quorvin-probe.1.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+install(FILES "${compressed_dir}/changelog.gz" "${packaging_dir}/copyright"
+  DESTINATION "${package_docdir}")
+install(FILES
+  "${packaging_dir}/examples/60-quorvin-parport.rules"
+  "${packaging_dir}/examples/quorvin-parport.conf"
+  DESTINATION "${package_docdir}/examples")
+
+# The program is installed as a file (see Install.cmake), which the install's
+# own stripping leaves alone.
+install(CODE "set(quorvin_strip [[${CMAKE_STRIP}]])
+set(quorvin_program [[${CMAKE_INSTALL_BINDIR}/quorvin-probe]])")
+install(CODE [[
+  if(CMAKE_INSTALL_DO_STRIP AND quorvin_strip)
+    execute_process(
+      COMMAND "${quorvin_strip}" "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${quorvin_program}"
+      COMMAND_ERROR_IS_FATAL ANY)
+  endif()
+]])
+
+include(CPack)

@@ -1,0 +1,340 @@
+// The Debian package and the tarball that cpack made from this build tree
+// (the tests' packaging step): what each holds and where, the package's control data, lintian's
+// verdict, the manual page, and the unpacked program run both ways: on the
+// hardware library it finds by default, and on the simulator through
+// LD_LIBRARY_PATH.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ProgramRunner.h"
+#include "SimulatedReport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ProgramResult;
+using testing_support::ProgramRun;
+using testing_support::RunProgram;
+using testing_support::ScratchFolder;
+
+constexpr char kPrompt[] = "Press any key to continue . . . \n";
+constexpr char kVersion[] = QUORVIN_VERSION;
+constexpr bool kHasTraceProgram = QUORVIN_HAS_TRACE_PROGRAM;
+
+ProgramResult RunTool(std::vector<std::string> command,
+                      std::vector<std::pair<std::string, std::string>> environment = {}) {
+  ProgramRun run;
+  run.command = std::move(command);
+  run.environment = std::move(environment);
+  return RunProgram(run);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  std::string line;
+  while (std::getline(stream, line)) {
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+bool StartsWith(const std::string& text, const std::string& start) {
+  return text.compare(0, start.size(), start) == 0;
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+/// The files (not folders) of a `tar tv`-style listing, as "<mode> <owner>
+/// <path>" reduced to path -> "<mode> <owner>", paths without a leading "./".
+std::map<std::string, std::string> FilesOfListing(const std::string& listing) {
+  std::map<std::string, std::string> files;
+  for (const std::string& line : Lines(listing)) {
+    std::istringstream fields(line);
+    std::string mode, owner, size, date, time, path;
+    fields >> mode >> owner >> size >> date >> time >> path;
+    if (mode.empty() || mode[0] == 'd') {
+      continue;
+    }
+    if (StartsWith(path, "./")) {
+      path.erase(0, 2);
+    }
+    files[path] = mode + " " + owner;
+  }
+  return files;
+}
+
+/// The paths of `files` that start with `folder`.
+std::set<std::string> Under(const std::map<std::string, std::string>& files,
+                            const std::string& folder) {
+  std::set<std::string> paths;
+  for (const auto& [path, attributes] : files) {
+    if (StartsWith(path, folder)) {
+      paths.insert(path);
+    }
+  }
+  return paths;
+}
+
+/// One package that the packaging step (cpack) made in the build tree, and
+/// a scratch folder for what a test unpacks from it.
+class Package {
+ public:
+  explicit Package(const std::string& ending) {
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(QUORVIN_PACKAGE_DIR, error)) {
+      if (entry.is_regular_file() && EndsWith(entry.path().filename().string(), ending)) {
+        file = entry.path();
+      }
+    }
+  }
+
+  /// The package file; empty when there is none.
+  const fs::path& File() const { return file; }
+  fs::path Scratch() const { return scratch.Path(); }
+
+ private:
+  fs::path file;
+  ScratchFolder scratch;
+};
+
+void ExpectRunsOnTheSimulator(const fs::path& program, const fs::path& simulatorFolder) {
+  const ProgramResult result =
+      RunTool({program.string()}, {{"LD_LIBRARY_PATH", simulatorFolder.string()}});
+  EXPECT_EQ(result.exitCode, 0) << result.standardError;
+  EXPECT_EQ(result.standardOutput, std::string(testing_support::kDefaultSimulatedReport) + kPrompt);
+  EXPECT_EQ(result.standardError, "");
+}
+
+// The hardware library, found by the program's RUNPATH, pointed at a device
+// that is no parallel port: it stops the run with its one line of advice, on
+// any machine, before the report starts.
+void ExpectStopsOnTheHardwareLibrary(const fs::path& program) {
+  const ProgramResult result = RunTool({program.string()}, {{"QUORVIN_PARPORT", "/dev/null"}});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.standardOutput, "");
+  const std::vector<std::string> lines = Lines(result.standardError);
+  ASSERT_EQ(lines.size(), 1u) << result.standardError;
+  EXPECT_TRUE(StartsWith(lines[0],
+                         "io (parallel port): cannot ask for exclusive access to "
+                         "/dev/null (QUORVIN_PARPORT=/dev/null)"))
+      << lines[0];
+  EXPECT_NE(lines[0].find("it is not a parallel port device"), std::string::npos) << lines[0];
+}
+
+class DebianPackage : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { package = std::make_unique<Package>(".deb"); }
+  static void TearDownTestSuite() { package.reset(); }
+  void SetUp() override {
+    ASSERT_FALSE(package->File().empty()) << "no .deb in " << QUORVIN_PACKAGE_DIR;
+  }
+
+  static std::string Field(const std::string& name) {
+    const ProgramResult field =
+        RunTool({QUORVIN_DPKG_DEB, "--field", package->File().string(), name});
+    EXPECT_EQ(field.exitCode, 0) << field.standardError;
+    return Lines(field.standardOutput).empty() ? "" : Lines(field.standardOutput)[0];
+  }
+
+  /// The package unpacked into a scratch root, once.
+  static fs::path Unpacked() {
+    const fs::path root = package->Scratch() / "root";
+    if (!fs::exists(root)) {
+      const ProgramResult unpacked =
+          RunTool({QUORVIN_DPKG_DEB, "--extract", package->File().string(), root.string()});
+      EXPECT_EQ(unpacked.exitCode, 0) << unpacked.standardError;
+    }
+    return root;
+  }
+
+  static inline std::unique_ptr<Package> package;
+};
+
+TEST_F(DebianPackage, HoldsTheProgramItsLibrariesAndDocumentsWhereDebianKeepsThem) {
+  const ProgramResult listing = RunTool({QUORVIN_DPKG_DEB, "--contents", package->File().string()});
+  ASSERT_EQ(listing.exitCode, 0) << listing.standardError;
+  const std::map<std::string, std::string> files = FilesOfListing(listing.standardOutput);
+
+  std::set<std::string> programs = {"usr/bin/quorvin-probe"};
+  if (kHasTraceProgram) {
+    programs.insert("usr/bin/quorvin-trace");
+  }
+  EXPECT_EQ(Under(files, "usr/bin/"), programs);
+  EXPECT_EQ(Under(files, "usr/lib/"),
+            (std::set<std::string>{"usr/lib/quorvin/libio.so", "usr/lib/quorvin/sim/libio.so"}));
+  for (const char* document : {
+           "usr/share/doc/quorvin-probe/README.md",
+           "usr/share/doc/quorvin-probe/copyright",
+           "usr/share/doc/quorvin-probe/changelog.gz",
+           "usr/share/doc/quorvin-probe/examples/60-quorvin-parport.rules",
+           "usr/share/doc/quorvin-probe/examples/quorvin-parport.conf",
+           "usr/share/man/man1/quorvin-probe.1.gz",
+       }) {
+    EXPECT_EQ(files.count(document), 1u) << document;
+  }
+  // Nothing for /etc or a service: the examples stay examples.
+  EXPECT_EQ(Under(files, "usr/").size(), files.size());
+  for (const auto& [path, attributes] : files) {
+    const bool program = StartsWith(path, "usr/bin/");
+    EXPECT_EQ(attributes, program ? "-rwxr-xr-x root/root" : "-rw-r--r-- root/root") << path;
+  }
+}
+
+TEST_F(DebianPackage, RunsNothingAtInstallation) {
+  const fs::path control = package->Scratch() / "control";
+  const ProgramResult extracted =
+      RunTool({QUORVIN_DPKG_DEB, "--control", package->File().string(), control.string()});
+  ASSERT_EQ(extracted.exitCode, 0) << extracted.standardError;
+  std::set<std::string> members;
+  for (const fs::directory_entry& entry : fs::directory_iterator(control)) {
+    members.insert(entry.path().filename().string());
+  }
+  EXPECT_EQ(members, (std::set<std::string>{"control", "md5sums"}));
+}
+
+// The rest of the control data (maintainer, section, descriptions) is
+// lintian's to judge.
+TEST_F(DebianPackage, NamesItsVersionArchitectureAndTheRuntimesItNeeds) {
+  EXPECT_EQ(Field("Package"), "quorvin-probe");
+  EXPECT_EQ(Field("Version"), kVersion);
+  const ProgramResult architecture = RunTool({QUORVIN_DPKG, "--print-architecture"});
+  EXPECT_EQ(Field("Architecture"), Lines(architecture.standardOutput).at(0));
+  // Taken from the binaries: the C and C++ runtimes the program and the
+  // libraries link against, with the versions their symbols need.
+  const std::string depends = Field("Depends");
+  EXPECT_TRUE(StartsWith(depends, "libc6 (>= ")) << depends;
+  EXPECT_NE(depends.find("libstdc++6 (>= "), std::string::npos) << depends;
+}
+
+TEST_F(DebianPackage, TheNewestChangelogEntryIsThisVersion) {
+  const fs::path changelog = Unpacked() / "usr/share/doc/quorvin-probe/changelog.gz";
+  const ProgramResult text = RunTool({QUORVIN_GZIP, "-dc", changelog.string()});
+  ASSERT_EQ(text.exitCode, 0) << text.standardError;
+  EXPECT_TRUE(StartsWith(text.standardOutput, std::string("quorvin-probe (") + kVersion + ") "))
+      << text.standardOutput;
+}
+
+TEST_F(DebianPackage, LintianFindsNoErrors) {
+  if (std::string(QUORVIN_LINTIAN).empty()) {
+    GTEST_SKIP() << "not found: lintian (QUORVIN_LINTIAN)";
+  }
+  const ProgramResult verdict =
+      RunTool({QUORVIN_LINTIAN, "--fail-on", "error", "--tag-display-limit", "0", "--display-info",
+               package->File().string()});
+  EXPECT_EQ(verdict.exitCode, 0) << verdict.standardOutput << verdict.standardError;
+  for (const std::string& line : Lines(verdict.standardOutput)) {
+    EXPECT_FALSE(StartsWith(line, "E: ")) << line;
+  }
+  // What it does report, for the reader of the test's output.
+  std::cout << verdict.standardOutput;
+}
+
+TEST_F(DebianPackage, TheUnpackedProgramStopsOnTheHardwareLibraryWithItsAdvice) {
+  ExpectStopsOnTheHardwareLibrary(Unpacked() / "usr/bin/quorvin-probe");
+}
+
+TEST_F(DebianPackage, TheUnpackedProgramRunsOnTheSimulatorThroughTheLibraryPath) {
+  ExpectRunsOnTheSimulator(Unpacked() / "usr/bin/quorvin-probe",
+                           Unpacked() / "usr/lib/quorvin/sim");
+}
+
+TEST_F(DebianPackage, TheManualPageRendersWithoutWarnings) {
+  if (std::string(QUORVIN_MAN).empty() || std::string(QUORVIN_LEXGROG).empty()) {
+    GTEST_SKIP() << "not found: man or lexgrog (man-db: QUORVIN_MAN, QUORVIN_LEXGROG)";
+  }
+  if (std::string(QUORVIN_GROFF).empty()) {
+    GTEST_SKIP() << "not found: groff (QUORVIN_GROFF)";
+  }
+  const fs::path page = Unpacked() / "usr/share/man/man1/quorvin-probe.1.gz";
+  // Every warning groff has, on the page's source: man shows only some.
+  ProgramRun typeset;
+  typeset.command = {QUORVIN_GROFF, "-ww", "-man", "-z"};
+  typeset.standardInput = RunTool({QUORVIN_GZIP, "-dc", page.string()}).standardOutput;
+  const ProgramResult checked = RunProgram(typeset);
+  EXPECT_EQ(checked.exitCode, 0);
+  EXPECT_EQ(checked.standardError, "");
+
+  const ProgramResult shown =
+      RunTool({QUORVIN_MAN, "--warnings=w", "-l", page.string()}, {{"MANWIDTH", "80"}});
+  EXPECT_EQ(shown.exitCode, 0);
+  EXPECT_EQ(shown.standardError, "");
+  for (const char* section : {"NAME", "SYNOPSIS", "DESCRIPTION", "WHAT IT TOUCHES", "ENVIRONMENT",
+                              "EXIT STATUS", "FILES"}) {
+    EXPECT_NE(shown.standardOutput.find(std::string("\n") + section + "\n"), std::string::npos)
+        << section;
+  }
+  // Words as the page shows them, however the lines are filled.
+  std::string words;
+  for (const std::string& line : Lines(shown.standardOutput)) {
+    std::istringstream stream(line);
+    std::string word;
+    while (stream >> word) {
+      words += word + " ";
+    }
+  }
+  for (const char* mentioned : {"QUORVIN_PARPORT", "QUORVIN_TRACE", "parport_pc", "ppdev",
+                                "the group lp", "/usr/lib/quorvin/sim/libio.so"}) {
+    EXPECT_NE(words.find(mentioned), std::string::npos) << mentioned;
+  }
+  // The whatis entry that man -k and apropos show.
+  const ProgramResult whatis = RunTool({QUORVIN_LEXGROG, page.string()});
+  EXPECT_EQ(whatis.exitCode, 0) << whatis.standardOutput;
+  EXPECT_NE(whatis.standardOutput.find("\"quorvin-probe - "), std::string::npos)
+      << whatis.standardOutput;
+}
+
+class Tarball : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { package = std::make_unique<Package>(".tar.gz"); }
+  static void TearDownTestSuite() { package.reset(); }
+  void SetUp() override {
+    ASSERT_FALSE(package->File().empty()) << "no .tar.gz in " << QUORVIN_PACKAGE_DIR;
+  }
+
+  /// The tarball's one top folder, unpacked into a scratch folder, once.
+  static fs::path Unpacked() {
+    const fs::path into = package->Scratch() / "unpacked";
+    if (!fs::exists(into)) {
+      fs::create_directory(into);
+      ProgramRun unpack;
+      unpack.command = {QUORVIN_CMAKE, "-E", "tar", "xf", package->File().string()};
+      unpack.workingDirectory = into;
+      const ProgramResult unpacked = RunProgram(unpack);
+      EXPECT_EQ(unpacked.exitCode, 0) << unpacked.standardError;
+    }
+    return into / ("quorvin-probe-" + std::string(kVersion) + "-" + QUORVIN_PACKAGE_SYSTEM);
+  }
+
+  static inline std::unique_ptr<Package> package;
+};
+
+// The installed layout under a folder of the user's choice.
+TEST_F(Tarball, HoldsTheInstalledLayoutInOneFolder) {
+  EXPECT_EQ(package->File().filename().string(),
+            "quorvin-probe-" + std::string(kVersion) + "-" + QUORVIN_PACKAGE_SYSTEM + ".tar.gz");
+  for (const char* file :
+       {"bin/quorvin-probe", "lib/quorvin/libio.so", "lib/quorvin/sim/libio.so",
+        "share/doc/quorvin-probe/README.md", "share/man/man1/quorvin-probe.1.gz"}) {
+    EXPECT_TRUE(fs::is_regular_file(Unpacked() / file)) << file;
+  }
+}
+
+TEST_F(Tarball, TheUnpackedProgramRunsBothWays) {
+  ExpectStopsOnTheHardwareLibrary(Unpacked() / "bin/quorvin-probe");
+  ExpectRunsOnTheSimulator(Unpacked() / "bin/quorvin-probe", Unpacked() / "lib/quorvin/sim");
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+// The Windows zip that cpack made from one Windows build tree (the tests'
+// packaging step), unpacked
+// and run under wine as a user would: the program alone finds no io.dll
+// (the simulator's is in a subfolder of its own), and with the simulator's
+// io.dll copied beside it gives the full report.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ProgramRunner.h"
+#include "SimulatedReport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ProgramResult;
+using testing_support::ProgramRun;
+using testing_support::RunProgram;
+using testing_support::ScratchFolder;
+
+constexpr char kVersion[] = QUORVIN_VERSION;
+constexpr bool kHasTraceProgram = QUORVIN_HAS_TRACE_PROGRAM;
+
+const std::string kPackageName =
+    "quorvin-probe-" + std::string(kVersion) + "-" + QUORVIN_ZIP_SYSTEM;
+
+ProgramResult RunTool(std::vector<std::string> command, const fs::path& workingDirectory = {}) {
+  ProgramRun run;
+  run.command = std::move(command);
+  run.workingDirectory = workingDirectory;
+  return RunProgram(run);
+}
+
+/// `program` run under wine in the Windows build tree's prefix, from
+/// `workingDirectory`, with no input: the closing pause returns at once.
+ProgramResult RunUnderWine(const fs::path& program, const fs::path& workingDirectory) {
+  return RunTool({"sh", QUORVIN_RUN_UNDER_WINE, QUORVIN_WINE_PREFIX, QUORVIN_WINE_LOADER,
+                  QUORVIN_WINESERVER, program.string()},
+                 workingDirectory);
+}
+
+/// Text with "\n" line ends as the Windows program writes it in text mode.
+std::string WithCrLf(const std::string& text) {
+  std::string converted;
+  for (const char c : text) {
+    if (c == '\n') {
+      converted += '\r';
+    }
+    converted += c;
+  }
+  return converted;
+}
+
+std::string ReadBytes(const fs::path& file) {
+  std::ifstream stream(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+}
+
+bool StartsWith(const std::string& text, const std::string& start) {
+  return text.compare(0, start.size(), start) == 0;
+}
+
+class WindowsZip : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    scratch = std::make_unique<ScratchFolder>();
+    const fs::path zip = fs::path(QUORVIN_PACKAGE_DIR) / (kPackageName + ".zip");
+    fs::create_directory(Unpacked());
+    const ProgramResult unpacked =
+        RunTool({QUORVIN_CMAKE, "-E", "tar", "xf", zip.string()}, Unpacked());
+    log = zip.string() + ": " + unpacked.standardError;
+  }
+  static void TearDownTestSuite() { scratch.reset(); }
+
+  void SetUp() override { ASSERT_TRUE(fs::exists(Folder())) << log; }
+
+  static fs::path Unpacked() { return scratch->Path() / "unpacked"; }
+  /// The zip's one top folder.
+  static fs::path Folder() { return Unpacked() / kPackageName; }
+
+  static inline std::unique_ptr<ScratchFolder> scratch;
+  static inline std::string log;
+};
+
+TEST_F(WindowsZip, HoldsTheProgramItsReadmeAndTheSimulatorInASubfolder) {
+  std::set<std::string> files;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(Folder())) {
+    if (entry.is_regular_file()) {
+      files.insert(entry.path().lexically_relative(Folder()).generic_string());
+    }
+  }
+  std::set<std::string> expected = {"quorvin-probe.exe", "README.txt", "simulator/io.dll"};
+  if (kHasTraceProgram) {
+    expected.insert("quorvin-trace.exe");
+  }
+  EXPECT_EQ(files, expected);
+}
+
+TEST_F(WindowsZip, TheReadmeHasWindowsLineEndsAndSaysWhereIoDllGoes) {
+  const std::string readme = ReadBytes(Folder() / "README.txt");
+  ASSERT_FALSE(readme.empty());
+  std::size_t lineEnds = 0;
+  for (std::size_t i = 0; i < readme.size(); ++i) {
+    if (readme[i] == '\n') {
+      ++lineEnds;
+      EXPECT_TRUE(i > 0 && readme[i - 1] == '\r') << "a bare LF at byte " << i;
+    }
+  }
+  EXPECT_GT(lineEnds, 0u);
+  EXPECT_EQ(readme.substr(readme.size() - 2), "\r\n");
+  for (const char* said : {"beside quorvin-probe.exe", "system folder",
+                           "never loads io.dll from the current directory",
+                           "Copy simulator\\io.dll beside quorvin-probe.exe"}) {
+    EXPECT_NE(readme.find(said), std::string::npos) << said;
+  }
+}
+
+// Started in its own folder, as a user who unzips it runs it: the simulator
+// one folder down is not found.
+TEST_F(WindowsZip, TheProgramAloneFindsNoLibrary) {
+  const ProgramResult result = RunUnderWine(Folder() / "quorvin-probe.exe", Folder());
+  EXPECT_EQ(result.exitCode, 1) << result.standardError;
+  EXPECT_TRUE(StartsWith(result.standardOutput, WithCrLf("IO driver is not initialized!\n")))
+      << result.standardOutput;
+}
+
+// As its README.txt tells the user: copy simulator\io.dll beside the program.
+TEST_F(WindowsZip, WithTheSimulatorBesideItTheProgramGivesTheFullReport) {
+  fs::copy_file(Folder() / "simulator" / "io.dll", Folder() / "io.dll");
+  const ProgramResult result = RunUnderWine(Folder() / "quorvin-probe.exe", Folder());
+  EXPECT_EQ(result.exitCode, 0) << result.standardError;
+  const std::string report = WithCrLf(testing_support::kDefaultSimulatedReport);
+  ASSERT_TRUE(StartsWith(result.standardOutput, report)) << result.standardOutput;
+  // Then the command processor's own pause prompt.
+  EXPECT_NE(result.standardOutput.find("Press any key", report.size()), std::string::npos)
+      << result.standardOutput;
+}
+
+}  // namespace
