@@ -105,16 +105,4 @@ install(FILES
   "${packaging_dir}/examples/quorvin-parport.conf"
   DESTINATION "${package_docdir}/examples")
 
-# The program is installed as a file (see Install.cmake), which the install's
-# own stripping leaves alone.
-install(CODE "set(quorvin_strip [[${CMAKE_STRIP}]])
-set(quorvin_program [[${CMAKE_INSTALL_BINDIR}/quorvin-probe]])")
-install(CODE [[
-  if(CMAKE_INSTALL_DO_STRIP AND quorvin_strip)
-    execute_process(
-      COMMAND "${quorvin_strip}" "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${quorvin_program}"
-      COMMAND_ERROR_IS_FATAL ANY)
-  endif()
-]])
-
 include(CPack)
