@@ -1,0 +1,104 @@
+#!/bin/sh
+# The parallel-port library against the real kernel drivers: boots an emulated
+# PC with ISA parallel ports at 0x378 and 0x278 on a kernel of the
+# distribution, with its own parport, parport_pc, ppdev and lp modules, runs
+# the installed program there in the cases of cases.sh, and checks what each
+# case left with the checking program.
+#
+# Usage: run-suite.sh <work folder> <cmake> <build tree> <checker>
+#                     <read-data-register> <qemu-system-x86_64> <busybox> <cpio>
+# The kernel package is fetched once into <work folder>/kernel and kept there.
+# Where it cannot be had, the suite says "Skipped: " and why.
+set -eu
+work=$1
+cmake=$2
+build=$3
+checker=$4
+read_data_register=$5
+qemu=$6
+busybox=$7
+cpio=$8
+here=$(cd "$(dirname "$0")" && pwd)
+modules="parport parport_pc ppdev lp"
+
+skip() {
+  echo "Skipped: $*"
+  exit 0
+}
+
+mkdir -p "$work"
+cd "$work"
+
+# The kernel that the distribution's linux-image-amd64 stands for, unpacked
+# without installing it: the kernel image and the four modules.
+fetch_kernel() {
+  package=$(apt-cache depends linux-image-amd64 2>/dev/null |
+    awk '$1 == "Depends:" && $2 ~ /^linux-image-/ { print $2; exit }')
+  [ -n "$package" ] || skip "no kernel package: apt-cache knows no linux-image-amd64"
+  rm -rf kernel.part && mkdir kernel.part
+  (cd kernel.part && apt-get download "$package" >download.log 2>&1) ||
+    skip "the kernel package $package could not be fetched: $(tail -n 1 kernel.part/download.log)"
+  (cd kernel.part && dpkg-deb --fsys-tarfile ./*.deb |
+    tar -x --wildcards './boot/vmlinuz-*' \
+      $(for module in $modules; do printf "*/%s.ko " "$module"; done))
+  cp kernel.part/boot/vmlinuz-* kernel.part/vmlinuz
+  for module in $modules; do
+    find kernel.part/lib -name "$module.ko" -exec cp {} kernel.part/ \;
+  done
+  mkdir kernel.part/kept
+  mv kernel.part/vmlinuz kernel.part/*.ko kernel.part/kept/
+  rm -rf kernel
+  mv kernel.part/kept kernel
+  rm -rf kernel.part
+}
+[ -f kernel/vmlinuz ] || fetch_kernel
+
+# The guest's root: busybox, the modules, the installed program and the
+# shared libraries it and both port libraries load, the helper, the cases.
+rm -rf install root
+"$cmake" --install "$build" --prefix "$work/install" >install.log
+mkdir -p root/bin root/lib/modules root/opt
+cp "$busybox" root/bin/busybox
+cp "$here/guest-init.sh" root/init
+cp "$here/cases.sh" root/cases.sh
+chmod 755 root/init
+for module in $modules; do
+  cp "kernel/$module.ko" root/lib/modules/
+done
+cp -R install root/opt/quorvin
+cp "$read_data_register" root/bin/read-data-register
+for binary in root/bin/busybox root/bin/read-data-register root/opt/quorvin/bin/quorvin-probe \
+  $(find root/opt/quorvin -name libio.so); do
+  # Each library ldd names, at the path the loader looks for it.
+  ldd "$binary" 2>/dev/null | awk '{ for (i = 1; i <= NF; ++i) if ($i ~ /^\//) print $i }' |
+    while read -r library; do
+      mkdir -p "root$(dirname "$library")"
+      cp -L "$library" "root$library"
+    done
+done
+(cd root && find . | "$cpio" -o -H newc --quiet) >initramfs.cpio
+
+# TCG: the firmware may hang under KVM, and TCG runs wherever qemu does.
+rm -f console.log results.b64 port-0x378.out port-0x278.out
+if ! timeout 300 "$qemu" -accel tcg -m 512 -display none -monitor none -no-reboot -net none \
+  -serial file:console.log -serial file:results.b64 \
+  -parallel file:port-0x378.out -parallel file:port-0x278.out \
+  -kernel kernel/vmlinuz -initrd initramfs.cpio \
+  -append "console=ttyS0 quiet loglevel=0 panic=-1" </dev/null; then
+  echo "the emulated PC did not run to its end; its console:"
+  cat console.log
+  exit 1
+fi
+
+rm -rf results && mkdir results
+tr -d '\r' <results.b64 | base64 -d | (cd results && "$cpio" -i -d --quiet)
+if [ ! -f results/cases.log ]; then
+  echo "the emulated PC sent back no results; its console:"
+  cat console.log
+  exit 1
+fi
+if [ -s results/cases.log ]; then
+  echo "the case script said:"
+  cat results/cases.log
+fi
+exec "$checker"
