@@ -13,6 +13,8 @@ chmod 1777 /tmp
 echo 'probe:x:1000:1000::/tmp:/bin/sh' >/etc/passwd
 echo 'probe:x:1000:' >/etc/group
 
+# The settings of the host's test environment that the programs heed.
+. /environment
 sh /cases.sh >/results/cases.log 2>&1
 
 # The line is raw, so that the archive's line ends arrive as they were sent.

@@ -76,6 +76,19 @@ for binary in root/bin/busybox root/bin/read-data-register root/opt/quorvin/bin/
       cp -L "$library" "root$library"
     done
 done
+# The sanitizers' settings of the test environment hold in the guest too,
+# with the suppression file they name.
+: >root/environment
+for setting in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do
+  value=$(printenv "$setting" || true)
+  [ -n "$value" ] || continue
+  printf "export %s='%s'\n" "$setting" "$value" >>root/environment
+  suppressions=$(printf %s "$value" | tr : '\n' | sed -n 's/^suppressions=//p')
+  if [ -n "$suppressions" ]; then
+    mkdir -p "root$(dirname "$suppressions")"
+    cp "$suppressions" "root$suppressions"
+  fi
+done
 (cd root && find . | "$cpio" -o -H newc --quiet) >initramfs.cpio
 
 # TCG: the firmware may hang under KVM, and TCG runs wherever qemu does.
