@@ -36,8 +36,11 @@ fetch_kernel() {
     awk '$1 == "Depends:" && $2 ~ /^linux-image-/ { print $2; exit }')
   [ -n "$package" ] || skip "no kernel package: apt-cache knows no linux-image-amd64"
   rm -rf kernel.part && mkdir kernel.part
-  (cd kernel.part && apt-get download "$package" >download.log 2>&1) ||
-    skip "the kernel package $package could not be fetched: $(tail -n 1 kernel.part/download.log)"
+  if ! (cd kernel.part && apt-get download "$package" >download.log 2>&1); then
+    reason=$(tail -n 1 kernel.part/download.log)
+    rm -rf kernel.part
+    skip "the kernel package $package could not be fetched: $reason"
+  fi
   (cd kernel.part && dpkg-deb --fsys-tarfile ./*.deb |
     tar -x --wildcards './boot/vmlinuz-*' \
       $(for module in $modules; do printf "*/%s.ko " "$module"; done))
