@@ -102,6 +102,15 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"parport-pc-without-ppdev",
                     "cannot open /dev/parport0 (the port at 0x378): No such file or directory; "
                     "load the ppdev module (sudo modprobe ppdev)"},
+        RefusedCase{"static-node-without-ppdev",
+                    "cannot open /tmp/static/parport0 (QUORVIN_PARPORT=/tmp/static/parport0): No "
+                    "such device or address; check QUORVIN_PARPORT, and load the parport_pc and "
+                    "ppdev modules (sudo modprobe -a parport_pc ppdev)"},
+        RefusedCase{"static-node-of-a-missing-port",
+                    "cannot claim /tmp/static/parport1 (QUORVIN_PARPORT=/tmp/static/parport1): No "
+                    "such device or address; the device is parallel port 1, which the kernel "
+                    "does not have: name a port it lists with QUORVIN_PARPORT (/dev/parport0 at "
+                    "0x378)"},
         RefusedCase{"unprivileged-user",
                     "cannot open /dev/parport0 (the port at 0x378): Permission denied; add your "
                     "user to the lp group (sudo usermod -aG lp $USER, then log in again) or "

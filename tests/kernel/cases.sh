@@ -39,7 +39,15 @@ insmod $modules/parport_pc.ko io=0x378 irq=none
 keep_port_list port-at-0x378
 probe parport-pc-without-ppdev
 
+# Device nodes made by hand, as a static /dev has them: one before ppdev is
+# there to answer it, one for a port the kernel does not have.
+mkdir -p /tmp/static
+mknod /tmp/static/parport0 c 99 0
+mknod /tmp/static/parport1 c 99 1
+probe static-node-without-ppdev QUORVIN_PARPORT=/tmp/static/parport0
+
 insmod $modules/ppdev.ko
+probe static-node-of-a-missing-port QUORVIN_PARPORT=/tmp/static/parport1
 probe full-run
 run full-run-data-register read-data-register /dev/parport0
 
