@@ -7,7 +7,7 @@
 #
 # Usage: run-suite.sh <work folder> <cmake> <build tree> <checker>
 #                     <read-data-register> <qemu-system-x86_64> <busybox> <cpio>
-# The kernel package is fetched once into <work folder>/kernel and kept there.
+# The kernel package is fetched once into <work folder>/kernel/ and kept there.
 # Where it cannot be had, the suite says "Skipped: " and why.
 set -eu
 work=$1
@@ -30,31 +30,44 @@ mkdir -p "$work"
 cd "$work"
 
 # The kernel that the distribution's linux-image-amd64 stands for, unpacked
-# without installing it: the kernel image and the four modules.
+# without installing it: the kernel image and the four modules, kept in
+# kernel/<package>/, so that a newer kernel is fetched once the distribution
+# moves on to it.
+package=$(apt-cache depends linux-image-amd64 2>/dev/null |
+  awk '$1 == "Depends:" && $2 ~ /^linux-image-/ { print $2; exit }')
+[ -n "$package" ] || skip "no kernel package: apt-cache knows no linux-image-amd64"
+kernel=kernel/$package
 fetch_kernel() {
-  package=$(apt-cache depends linux-image-amd64 2>/dev/null |
-    awk '$1 == "Depends:" && $2 ~ /^linux-image-/ { print $2; exit }')
-  [ -n "$package" ] || skip "no kernel package: apt-cache knows no linux-image-amd64"
-  rm -rf kernel.part && mkdir kernel.part
-  if ! (cd kernel.part && apt-get download "$package" >download.log 2>&1); then
-    reason=$(tail -n 1 kernel.part/download.log)
-    rm -rf kernel.part
+  part=$kernel.part
+  rm -rf "$part" && mkdir -p "$part"
+  if ! (cd "$part" && apt-get download "$package" >download.log 2>&1); then
+    reason=$(tail -n 1 "$part/download.log")
+    rm -rf "$part"
     skip "the kernel package $package could not be fetched: $reason"
   fi
-  (cd kernel.part && dpkg-deb --fsys-tarfile ./*.deb |
+  (cd "$part" && dpkg-deb --fsys-tarfile ./*.deb |
     tar -x --wildcards './boot/vmlinuz-*' \
-      $(for module in $modules; do printf "*/%s.ko " "$module"; done))
-  cp kernel.part/boot/vmlinuz-* kernel.part/vmlinuz
+      $(for module in $modules; do printf "*/%s.ko* " "$module"; done))
+  mkdir "$part/kept"
+  cp "$part"/boot/vmlinuz-* "$part/kept/vmlinuz"
   for module in $modules; do
-    find kernel.part/lib -name "$module.ko" -exec cp {} kernel.part/ \;
+    found=$(find "$part" -path "$part/kept" -prune -o -name "$module.ko*" -print | head -n 1)
+    case $found in
+      *.ko) cp "$found" "$part/kept/$module.ko" ;;
+      # busybox insmod loads plain modules only.
+      *.ko.xz) "$busybox" xz -dc "$found" >"$part/kept/$module.ko" ;;
+      *)
+        echo "the kernel package $package has no $module module that busybox can load"
+        exit 1
+        ;;
+    esac
   done
-  mkdir kernel.part/kept
-  mv kernel.part/vmlinuz kernel.part/*.ko kernel.part/kept/
-  rm -rf kernel
-  mv kernel.part/kept kernel
-  rm -rf kernel.part
+  rm -rf "$kernel"
+  mv "$part/kept" "$kernel"
+  rm -rf "$part"
 }
-[ -f kernel/vmlinuz ] || fetch_kernel
+[ -f "$kernel/vmlinuz" ] || fetch_kernel
+echo "kernel: $package"
 
 # The guest's root: busybox, the modules, the installed program and the
 # shared libraries it and both port libraries load, the helper, the cases.
@@ -66,7 +79,7 @@ cp "$here/guest-init.sh" root/init
 cp "$here/cases.sh" root/cases.sh
 chmod 755 root/init
 for module in $modules; do
-  cp "kernel/$module.ko" root/lib/modules/
+  cp "$kernel/$module.ko" root/lib/modules/
 done
 cp -R install root/opt/quorvin
 cp "$read_data_register" root/bin/read-data-register
@@ -99,7 +112,7 @@ rm -f console.log results.b64 port-0x378.out port-0x278.out
 if ! timeout 300 "$qemu" -accel tcg -m 512 -display none -monitor none -no-reboot -net none \
   -serial file:console.log -serial file:results.b64 \
   -parallel file:port-0x378.out -parallel file:port-0x278.out \
-  -kernel kernel/vmlinuz -initrd initramfs.cpio \
+  -kernel "$kernel/vmlinuz" -initrd initramfs.cpio \
   -append "console=ttyS0 quiet loglevel=0 panic=-1" </dev/null; then
   echo "the emulated PC did not run to its end; its console:"
   cat console.log
