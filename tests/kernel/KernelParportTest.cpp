@@ -168,6 +168,7 @@ TEST_P(CompleteRunTest, ReportsDrivesEveryAccessAndLeavesTheLastByteOnThePort) {
 
 INSTANTIATE_TEST_SUITE_P(Kernel, CompleteRunTest,
                          ::testing::Values(CompleteCase{"full-run", "full-run-data-register"},
+                                           CompleteCase{"user-in-the-device-group", nullptr},
                                            CompleteCase{"first-of-two", nullptr},
                                            CompleteCase{"setting-by-number", nullptr},
                                            CompleteCase{"setting-by-path",

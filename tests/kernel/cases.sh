@@ -51,9 +51,16 @@ probe static-node-of-a-missing-port QUORVIN_PARPORT=/tmp/static/parport1
 probe full-run
 run full-run-data-register read-data-register /dev/parport0
 
-# devtmpfs makes /dev/parport0 root's alone.
+# devtmpfs makes /dev/parport0 root's alone; a group of the user's opens it
+# to the user, as the lp group does on a distribution.
 run unprivileged-user su -s /bin/sh \
   -c "QUORVIN_TRACE=/results/unprivileged-user/trace $program" probe
+chgrp probe /dev/parport0
+chmod 0660 /dev/parport0
+run user-in-the-device-group su -s /bin/sh \
+  -c "QUORVIN_TRACE=/results/user-in-the-device-group/trace $program" probe
+chgrp root /dev/parport0
+chmod 0600 /dev/parport0
 
 # Two runs at once: the first holds the port in its closing pause, its key
 # held back on a FIFO, while the second starts.
