@@ -105,7 +105,8 @@ for setting in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do
     cp "$suppressions" "root$suppressions"
   fi
 done
-(cd root && find . | "$cpio" -o -H newc --quiet) >initramfs.cpio
+# Root's files in the guest, whoever builds them.
+(cd root && find . | "$cpio" -o -H newc -R 0:0 --quiet) >initramfs.cpio
 
 # TCG: the firmware may hang under KVM, and TCG runs wherever qemu does.
 rm -f console.log results.b64 port-0x378.out port-0x278.out
