@@ -74,9 +74,13 @@ DeviceChoice ChooseDevice(std::uint16_t base, const char* setting,
   if (portio::SettingIsSet(setting)) {
     choice.setting = setting;
     const std::optional<std::string> named = DeviceNamedBySetting(choice.setting);
-    choice.outcome =
-        named ? DeviceChoice::Outcome::NamedBySetting : DeviceChoice::Outcome::BadSetting;
-    choice.device = named.value_or("");
+    if (!named) {
+      choice.outcome = DeviceChoice::Outcome::BadSetting;
+      return choice;
+    }
+    choice.outcome = DeviceChoice::Outcome::NamedBySetting;
+    choice.device = *named;
+    choice.listed = ListParallelPorts(procRoot);
     return choice;
   }
   choice.listed = ListParallelPorts(procRoot);
@@ -84,7 +88,6 @@ DeviceChoice ChooseDevice(std::uint16_t base, const char* setting,
     if (port.base == base) {
       choice.outcome = DeviceChoice::Outcome::ListedAtBase;
       choice.device = PortDevicePath(port.number);
-      choice.listed.clear();
       return choice;
     }
   }

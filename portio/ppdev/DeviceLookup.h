@@ -47,12 +47,13 @@ struct DeviceChoice {
   std::uint16_t base = 0;
   std::string device;
   std::string setting;             ///< the setting's value, when it is set
-  std::vector<ListedPort> listed;  ///< with NoPortAtBase: what the kernel lists
+  std::vector<ListedPort> listed;  ///< what the kernel lists, unless BadSetting
 };
 
 /// Chooses the device for the port at `base`. `setting` is the setting's
 /// value (null or empty when it is not set); when set it decides alone.
 /// Otherwise the lowest-numbered port listed at `base` under `procRoot`.
+/// Either way the choice keeps what the kernel lists, for the messages.
 DeviceChoice ChooseDevice(std::uint16_t base, const char* setting,
                           const std::filesystem::path& procRoot);
 

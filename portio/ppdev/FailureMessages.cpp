@@ -26,6 +26,40 @@ std::string Origin(const DeviceChoice& choice) {
   return "(the port at " + Hex(choice.base) + ")";
 }
 
+// "/dev/parport0 at 0x378, /dev/parport1 at 0xD010".
+std::string DescribePorts(const std::vector<ListedPort>& listed) {
+  std::string ports;
+  for (const ListedPort& port : listed) {
+    ports += (ports.empty() ? "" : ", ") + PortDevicePath(port.number) + " at " + Hex(port.base);
+  }
+  return ports;
+}
+
+// ppdev answers a claim with ENXIO both when another driver holds the port
+// and when the kernel has no port of the device's number, as with a device
+// node made by hand.
+bool ClaimsAMissingPort(const DeviceChoice& choice, const OpenFailure& failure) {
+  if (failure.step != OpenStep::Claim || failure.error != ENXIO || failure.portNumber < 0) {
+    return false;
+  }
+  for (const ListedPort& port : choice.listed) {
+    if (port.number == failure.portNumber) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string MissingPortAdvice(const DeviceChoice& choice, int portNumber) {
+  const std::string start = "the device is parallel port " + std::to_string(portNumber) +
+                            ", which the kernel does not have";
+  if (choice.listed.empty()) {
+    return start + ", and it lists none: load the parport_pc module (sudo modprobe parport_pc)";
+  }
+  return start + ": name a port it lists with " + kDeviceSetting + " (" +
+         DescribePorts(choice.listed) + ")";
+}
+
 const char* Action(OpenStep step) {
   switch (step) {
     case OpenStep::Open:
@@ -108,20 +142,18 @@ std::string NoDeviceMessage(const DeviceChoice& choice) {
            "(sudo modprobe -a parport_pc ppdev), or name the port's device with " +
            kDeviceSetting + "=/dev/parportN";
   }
-  std::string ports;
-  for (const ListedPort& port : choice.listed) {
-    ports += (ports.empty() ? "" : ", ") + PortDevicePath(port.number) + " at " + Hex(port.base);
-  }
-  return start + "; the kernel lists " + ports +
+  return start + "; the kernel lists " + DescribePorts(choice.listed) +
          ": if the programmer is on one of these, name its device with " + kDeviceSetting +
          " (for example " + kDeviceSetting + "=" + PortDevicePath(choice.listed.front().number) +
          ")";
 }
 
 std::string OpenFailureMessage(const DeviceChoice& choice, const OpenFailure& failure) {
+  const std::string advice = ClaimsAMissingPort(choice, failure)
+                                 ? MissingPortAdvice(choice, failure.portNumber)
+                                 : Advice(ClassifyFailure(failure.step, failure.error), choice);
   return std::string(kPrefix) + Action(failure.step) + portio::EscapedValue(choice.device) + " " +
-         Origin(choice) + ": " + std::strerror(failure.error) + "; " +
-         Advice(ClassifyFailure(failure.step, failure.error), choice);
+         Origin(choice) + ": " + std::strerror(failure.error) + "; " + advice;
 }
 
 std::string AccessFailureMessage(const std::string& device, Register which, Access access,

@@ -25,8 +25,12 @@ std::optional<OpenFailure> ParportDevice::Open(const std::string& path) {
     return OpenFailure{OpenStep::Exclusive, error};
   }
   if ((error = calls.Control(opened, PPCLAIM, nullptr)) != 0) {
+    // ppdev refuses a claim with the same errno whether another driver holds
+    // the port or the kernel has no port of the device's number: the number
+    // tells the two apart.
+    const int portNumber = calls.PortNumber(opened);
     calls.Close(opened);
-    return OpenFailure{OpenStep::Claim, error};
+    return OpenFailure{OpenStep::Claim, error, portNumber};
   }
   // The programmer reads the data lines: the port must drive them.
   int reverse = 0;

@@ -20,6 +20,8 @@ enum class OpenStep {
 struct OpenFailure {
   OpenStep step;
   int error;
+  /// With Claim: the kernel's number of the port the device stands for, or -1.
+  int portNumber = -1;
 };
 
 /// One parallel port device, held by this process alone from Open to Close.

@@ -1,5 +1,7 @@
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -29,6 +31,14 @@ int SystemDeviceCalls::Control(int descriptor, unsigned long request, void* argu
       return errno;
     }
   }
+}
+
+int SystemDeviceCalls::PortNumber(int descriptor) {
+  struct stat device {};
+  if (::fstat(descriptor, &device) != 0 || !S_ISCHR(device.st_mode)) {
+    return -1;
+  }
+  return static_cast<int>(minor(device.st_rdev));
 }
 
 void SystemDeviceCalls::Close(int descriptor) { ::close(descriptor); }

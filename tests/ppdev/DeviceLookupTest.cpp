@@ -189,6 +189,17 @@ TEST(ChooseDevice, TheSettingNeedsNoPortListedAtAll) {
   const DeviceChoice choice = ppdev::ChooseDevice(0x378, "2", empty.Root());
   EXPECT_EQ(choice.outcome, DeviceChoice::Outcome::NamedBySetting);
   EXPECT_EQ(choice.device, "/dev/parport2");
+  EXPECT_TRUE(choice.listed.empty());
+}
+
+// What the kernel lists stays with every choice, for a message that needs it.
+TEST(ChooseDevice, KeepsWhatTheKernelLists) {
+  const FakeProc proc;
+  proc.AddPort(0, "53264\t53256\n");
+  proc.AddPort(1, "888\t1912\n");
+  EXPECT_EQ(Describe(ppdev::ChooseDevice(0x378, "/tmp/parport2", proc.Root()).listed),
+            "0@53264 1@888 ");
+  EXPECT_EQ(Describe(ppdev::ChooseDevice(0x378, nullptr, proc.Root()).listed), "0@53264 1@888 ");
 }
 
 }  // namespace

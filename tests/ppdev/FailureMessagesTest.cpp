@@ -50,20 +50,24 @@ TEST(ClassifyFailure, ReadsTheCauseFromTheStepAndTheErrno) {
   }
 }
 
+// The port the kernel lists at 0x378, as /dev/parport0.
 DeviceChoice Listed(const char* device) {
   DeviceChoice choice;
   choice.outcome = DeviceChoice::Outcome::ListedAtBase;
   choice.base = 0x378;
   choice.device = device;
+  choice.listed = {{0, 0x378}};
   return choice;
 }
 
-DeviceChoice Named(const char* setting, const char* device) {
+DeviceChoice Named(const char* setting, const char* device,
+                   std::vector<ppdev::ListedPort> listed = {}) {
   DeviceChoice choice;
   choice.outcome = DeviceChoice::Outcome::NamedBySetting;
   choice.base = 0x378;
   choice.setting = setting;
   choice.device = device;
+  choice.listed = std::move(listed);
   return choice;
 }
 
@@ -96,10 +100,31 @@ TEST(OpenFailureMessage, NamesTheDeviceTheCauseAndWhatToDo) {
                 "or allow the device with a udev rule"},
       {"held by lp",
        Listed("/dev/parport0"),
-       {OpenStep::Claim, ENXIO},
+       {OpenStep::Claim, ENXIO, 0},
        prefix + "cannot claim /dev/parport0 (the port at 0x378): No such device or address; "
                 "another driver such as lp holds the port (sudo rmmod lp), "
                 "or another program is using it"},
+      {"named device held by lp",
+       Named("/dev/parport1", "/dev/parport1", {{0, 0x378}, {1, 0xD010}}),
+       {OpenStep::Claim, ENXIO, 1},
+       prefix + "cannot claim /dev/parport1 (QUORVIN_PARPORT=/dev/parport1): No such device or "
+                "address; another driver such as lp holds the port (sudo rmmod lp), "
+                "or another program is using it"},
+      // A device node made by hand for a port the kernel does not have: the
+      // same errno, told apart by the device's number.
+      {"named device of a port the kernel lacks",
+       Named("/tmp/parport2", "/tmp/parport2", {{0, 0x378}, {1, 0xD010}}),
+       {OpenStep::Claim, ENXIO, 2},
+       prefix + "cannot claim /tmp/parport2 (QUORVIN_PARPORT=/tmp/parport2): No such device or "
+                "address; the device is parallel port 2, which the kernel does not have: name a "
+                "port it lists with QUORVIN_PARPORT (/dev/parport0 at 0x378, /dev/parport1 at "
+                "0xD010)"},
+      {"named device while the kernel lists no port",
+       Named("/tmp/parport0", "/tmp/parport0"),
+       {OpenStep::Claim, ENXIO, 0},
+       prefix + "cannot claim /tmp/parport0 (QUORVIN_PARPORT=/tmp/parport0): No such device or "
+                "address; the device is parallel port 0, which the kernel does not have, and it "
+                "lists none: load the parport_pc module (sudo modprobe parport_pc)"},
       {"not a parallel port",
        Named("/dev/null", "/dev/null"),
        {OpenStep::Exclusive, ENOTTY},

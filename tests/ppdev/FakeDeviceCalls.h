@@ -1,8 +1,8 @@
 #pragma once
 
 // A stand-in for open, ioctl and close that records each call as a line such
-// as "PPWDATA 55", answers register reads from its own fields, and fails the
-// call of a chosen name with a chosen errno.
+// as "PPWDATA 55", answers register reads and the device's port number from
+// its own fields, and fails the call of a chosen name with a chosen errno.
 
 #include <linux/ppdev.h>
 #include <sys/ioctl.h>
@@ -26,6 +26,8 @@ class DeviceCalls : public ppdev::DeviceCalls {
   unsigned char data = 0x00;
   unsigned char status = 0x87;
   unsigned char control = 0x09;
+  /// The port number the device stands for.
+  int portNumber = 0;
 
   int Open(const std::string& path, int& error) override {
     calls.push_back("open " + path);
@@ -60,6 +62,10 @@ class DeviceCalls : public ppdev::DeviceCalls {
       *byte = control;
     }
     return 0;
+  }
+
+  int PortNumber(int descriptor) override {
+    return openDescriptors.count(descriptor) != 0 ? portNumber : -1;
   }
 
   void Close(int descriptor) override {

@@ -39,6 +39,7 @@ class BackendFixture : public ::testing::Test {
             [this](const std::string& message) { stops.push_back(message); }) {
     nextChoice.outcome = DeviceChoice::Outcome::ListedAtBase;
     nextChoice.device = "/dev/parport0";
+    nextChoice.listed = {{0, listedBase}};
   }
 
   /// The calls after those that took the port, which must come first.
@@ -139,6 +140,7 @@ TEST_F(ParportBackendTest, TheFourthAddressOfAPortIsNoRegister) {
 TEST_F(ParportBackendTest, NoDeviceStopsTheRunBeforeAnythingIsOpened) {
   nextChoice.outcome = DeviceChoice::Outcome::NoPortAtBase;
   nextChoice.device.clear();
+  nextChoice.listed.clear();
   backend.Write(0x378, 0x00);
   EXPECT_EQ(backend.Read(0x379), 0xFF);
   EXPECT_THAT(calls.calls, IsEmpty());
@@ -168,7 +170,7 @@ TEST_F(ParportBackendTest, APortThatCannotBeTakenStopsTheRunOnceWithoutRetrying)
   DeviceChoice expected = nextChoice;
   expected.base = 0x378;
   EXPECT_THAT(stops,
-              ElementsAre(ppdev::OpenFailureMessage(expected, {ppdev::OpenStep::Claim, ENXIO})));
+              ElementsAre(ppdev::OpenFailureMessage(expected, {ppdev::OpenStep::Claim, ENXIO, 0})));
 }
 
 TEST_F(ParportBackendTest, AFailedAccessStopsTheRun) {

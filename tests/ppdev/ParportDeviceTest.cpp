@@ -90,12 +90,15 @@ TEST_P(ParportDeviceFailing, NamesTheStepAndGivesBackWhatItTook) {
   fake::DeviceCalls calls;
   calls.failingCall = c.failingCall;
   calls.failingError = c.error;
+  calls.portNumber = 5;
   {
     ppdev::ParportDevice device(calls);
     const std::optional<ppdev::OpenFailure> failure = device.Open("/dev/parport0");
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->step, c.step);
     EXPECT_EQ(failure->error, c.error);
+    // Read before the descriptor is closed; only a refused claim needs it.
+    EXPECT_EQ(failure->portNumber, c.step == ppdev::OpenStep::Claim ? 5 : -1);
     EXPECT_FALSE(device.IsOpen());
   }
   // Destruction has nothing left to give back.
@@ -149,6 +152,21 @@ TEST(SystemDeviceCalls, OpenTheDeviceCloseOnExec) {
 
 // In a program that left its standard streams closed, a device opened as
 // descriptor 1 would receive everything the program prints.
+TEST(SystemDeviceCalls, ThePortNumberIsTheCharacterDevicesMinorNumber) {
+  ppdev::SystemDeviceCalls calls;
+  int error = 0;
+  const int null = calls.Open("/dev/null", error);
+  ASSERT_GE(null, 0);
+  EXPECT_EQ(calls.PortNumber(null), 3) << "/dev/null is character device 1:3";
+  calls.Close(null);
+
+  // A file or a folder is no device of any port.
+  const int folder = ::open("/", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(folder, 0);
+  EXPECT_EQ(calls.PortNumber(folder), -1);
+  ::close(folder);
+}
+
 TEST(SystemDeviceCalls, NeverOpenTheDeviceAsAStandardStream) {
   EXPECT_EXIT(
       {
