@@ -15,15 +15,12 @@ COMMANDS = (
 
 class CommandTracker:
     '''Follows the write cycles the chip sees and tells when they complete a
-    command. A read, or a write out of order, drops the sequence being built,
-    as the chip does.'''
+    command. A write out of order drops the sequence being built, as it does
+    in the chip, and may itself begin a new one; reads leave it alone.'''
 
     def __init__(self):
         self.sequence = []  # (address, byte) of the cycles so far
         self.start = None  # sample where the sequence began
-
-    def read(self):
-        self.sequence = []
 
     def write(self, start, address, value):
         '''Takes one write cycle that began at sample `start`. Returns

@@ -115,8 +115,9 @@ class Decoder(srd.Decoder):
             before = pins
             pins = self.wait(conditions)
             # The PC writes one register at a time, and in every operation it
-            # sets the control lines before it drives the data lines; should
-            # both change within one sample, they are taken in that order.
+            # sets the control lines before it drives the data lines: should
+            # both change within one sample, the data lines count under the
+            # new control levels.
             self.control_changed(before, pins)
             self.data_changed(before, pins)
 
@@ -237,7 +238,6 @@ class Decoder(srd.Decoder):
                       'R %s %02X' % (address_text(address), value), 'R'))
         self.cycle_start = None
         self.read = None
-        self.commands.read()
 
     # Ends of operations that the next operation implies.
 

@@ -1,0 +1,149 @@
+// The protocol decoder on captures of the kind a logic analyzer takes of real
+// hardware, where lines that the trace shows one access apart can move in one
+// sample: the programmer answers an edge within nanoseconds, and a slow
+// analyzer merges what the PC wrote close together.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ProgramRunner.h"
+#include "SigrokCapture.h"
+
+namespace {
+
+using testing_support::DecodeCapture;
+using testing_support::PinCapture;
+using testing_support::ScratchFolder;
+
+constexpr unsigned int kAddressBits = 24;
+
+/// The address bits, most significant first, each clocked by pin 2 rising.
+void ShiftAddress(PinCapture& cable, unsigned int address) {
+  for (int bit = kAddressBits - 1; bit >= 0; --bit) {
+    cable.Set("pin2_d0", 0);
+    cable.Set("pin3_d1", static_cast<int>((address >> bit) & 1U));
+    cable.Next();
+    cable.Set("pin2_d0", 1);
+    cable.Next();
+  }
+  cable.Set("pin2_d0", 0);
+  cable.Set("pin3_d1", 0);
+  cable.Next();
+}
+
+/// A read-back of `value` as the programmer answers it: the register's top
+/// bit reaches pin 10 (low for a 1) in the very sample of the load edge and
+/// of each shift edge, so the line must be sampled before the edge.
+void ReadBack(PinCapture& cable, std::uint8_t value) {
+  const auto lineFor = [](unsigned int register_) { return (register_ & 0x80U) != 0 ? 0 : 1; };
+  unsigned int readBack = value;
+  cable.Set("pin3_d1", 1);
+  cable.Next();
+  cable.Set("pin4_d2", 1);
+  cable.Set("pin10_read_back", lineFor(readBack));
+  cable.Next();
+  cable.Set("pin4_d2", 0);
+  cable.Next();
+  cable.Set("pin3_d1", 0);
+  cable.Next();
+  for (int sample = 0; sample < 8; ++sample) {
+    readBack = (readBack << 1) & 0xFFU;
+    cable.Set("pin4_d2", 1);
+    cable.Set("pin10_read_back", lineFor(readBack));
+    cable.Next();
+    cable.Set("pin4_d2", 0);
+    cable.Next();
+  }
+}
+
+/// A parallel write of `value`. With `oneSample`, parallel mode and the byte
+/// arrive in one sample.
+void WriteByte(PinCapture& cable, std::uint8_t value, bool oneSample = false) {
+  cable.Set("pin14_parallel_mode", 0);
+  if (!oneSample) {
+    cable.Next();
+  }
+  cable.SetData(value);
+  cable.Next();
+  cable.Set("pin17_write_strobe", 0);
+  cable.Next(1000);
+  // The chip takes the byte as the strobe ends.
+  cable.Set("pin17_write_strobe", 1);
+  cable.Next();
+  cable.Set("pin14_parallel_mode", 1);
+  cable.Next();
+}
+
+void Write(PinCapture& cable, unsigned int address, std::uint8_t value, bool oneSample = false) {
+  ShiftAddress(cable, address);
+  WriteByte(cable, value, oneSample);
+}
+
+struct CaptureCase {
+  const char* name;
+  std::function<void(PinCapture&)> capture;
+  std::vector<std::string> expected;
+};
+
+class HardwareCapture : public ::testing::TestWithParam<CaptureCase> {};
+
+TEST_P(HardwareCapture, DecodesTheCyclesAndCommandsTheChipSaw) {
+  PinCapture cable;
+  GetParam().capture(cable);
+  const ScratchFolder folder;
+  const auto vcd = folder.Write("capture.vcd", cable.Vcd());
+  EXPECT_EQ(DecodeCapture(vcd), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Captures, HardwareCapture,
+    ::testing::Values(
+        CaptureCase{"ReadBackLineMovesWithEachShiftEdge",
+                    [](PinCapture& cable) {
+                      ShiftAddress(cable, 0x00001);
+                      ReadBack(cable, 0xA5);
+                      ShiftAddress(cable, 0x3FFF2);
+                      ReadBack(cable, 0x5A);
+                    },
+                    {"read 0x00001 -> 0xA5", "read 0x3FFF2 -> 0x5A"}},
+        // 0x55 drives pins 2 and 4, the address and read clocks: in parallel
+        // mode they clock nothing.
+        CaptureCase{"ParallelModeAndByteInOneSample",
+                    [](PinCapture& cable) {
+                      Write(cable, 0x2AAA, 0x55, true);
+                      Write(cable, 0x5555, 0xF5, true);
+                    },
+                    {"write 0x02AAA <- 0x55", "write 0x05555 <- 0xF5"}},
+        CaptureCase{"CaptureStartedWithinACommand",
+                    [](PinCapture& cable) {
+                      Write(cable, 0x2AAA, 0x55);
+                      Write(cable, 0x5555, 0xF0);
+                      Write(cable, 0x5555, 0xAA);
+                      Write(cable, 0x2AAA, 0x55);
+                      Write(cable, 0x5555, 0x90);
+                    },
+                    {"write 0x02AAA <- 0x55", "write 0x05555 <- 0xF0", "write 0x05555 <- 0xAA",
+                     "write 0x02AAA <- 0x55", "write 0x05555 <- 0x90", "identification entry"}},
+        // As in the chip, a cycle out of order drops the sequence and may
+        // begin the next one; a read between the cycles changes nothing.
+        CaptureCase{"CycleOutOfOrderBeginsTheNextCommand",
+                    [](PinCapture& cable) {
+                      Write(cable, 0x5555, 0xAA);
+                      Write(cable, 0x5555, 0xAA);
+                      ShiftAddress(cable, 0x00000);
+                      ReadBack(cable, 0xDA);
+                      Write(cable, 0x2AAA, 0x55);
+                      Write(cable, 0x5555, 0x80);
+                      Write(cable, 0x5555, 0xAA);
+                      Write(cable, 0x2AAA, 0x55);
+                      Write(cable, 0x5555, 0x40);
+                    },
+                    {"write 0x05555 <- 0xAA", "write 0x05555 <- 0xAA", "read 0x00000 -> 0xDA",
+                     "write 0x02AAA <- 0x55", "write 0x05555 <- 0x80", "write 0x05555 <- 0xAA",
+                     "write 0x02AAA <- 0x55", "write 0x05555 <- 0x40", "block lock (0x80/0x40)"}}),
+    [](const ::testing::TestParamInfo<CaptureCase>& param) { return param.param.name; });
+
+}  // namespace
