@@ -26,6 +26,22 @@ std::vector<std::string> DecoderChannels() {
 /// What sigrok-cli puts before each annotation of the decoder.
 constexpr char kAnnotationPrefix[] = "quorvin-1: ";
 
+/// The decoders' folder as `cmake --install` lays it out, so that what is
+/// tested is what a user gets: installed once per test process, into a
+/// prefix of its own.
+std::string InstalledDecoders() {
+  static const ScratchFolder prefix;
+  static const std::string folder = [] {
+    ProgramRun install;
+    install.command = {QUORVIN_CMAKE, "--install", QUORVIN_BUILD_DIR, "--prefix",
+                       prefix.Path().string()};
+    const ProgramResult result = RunProgram(install);
+    EXPECT_EQ(result.exitCode, 0) << result.standardOutput << result.standardError;
+    return (prefix.Path() / QUORVIN_INSTALL_DECODER_DIR).string();
+  }();
+  return folder;
+}
+
 }  // namespace
 
 std::vector<std::string> DecodeCapture(const std::filesystem::path& vcd) {
@@ -38,7 +54,7 @@ std::vector<std::string> DecodeCapture(const std::filesystem::path& vcd) {
   ProgramRun run;
   run.command = {QUORVIN_SIGROK_CLI,          "-I", "vcd", "-i", vcd.string(), "-P", decoder, "-A",
                  "quorvin=write:read:command"};
-  run.environment = {{"SIGROKDECODE_DIR", QUORVIN_DECODER_DIR}, {"PYTHONDONTWRITEBYTECODE", "1"}};
+  run.environment = {{"SIGROKDECODE_DIR", InstalledDecoders()}, {"PYTHONDONTWRITEBYTECODE", "1"}};
   const ProgramResult result = RunProgram(run);
   // A decoder that raises is reported on standard error, not in the exit code.
   EXPECT_EQ(result.exitCode, 0) << result.standardError;
