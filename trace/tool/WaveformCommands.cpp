@@ -4,21 +4,11 @@
 
 #include "ExitCodes.h"
 #include "OutputFile.h"
-#include "trace/TraceReader.h"
+#include "TraceInput.h"
 #include "trace/VcdWriter.h"
 #include "trace/WaveJson.h"
 
 namespace {
-
-/// Reads the trace; on a fault says so on standard error.
-bool Read(const std::string& path, trace::TraceReading& reading) {
-  reading = trace::ReadTraceFile(path);
-  if (!reading.Ok()) {
-    std::cerr << "quorvin-trace: " << path << ": " << reading.error << '\n';
-    return false;
-  }
-  return true;
-}
 
 int Finish(const std::string& failure) {
   if (!failure.empty()) {
@@ -32,7 +22,7 @@ int Finish(const std::string& failure) {
 
 int RunVcd(const std::string& tracePath, const std::string& outputPath, trace::SignalView view) {
   trace::TraceReading reading;
-  if (!Read(tracePath, reading)) {
+  if (!ReadTraceOrSay(tracePath, reading)) {
     return kExitBadInput;
   }
   return Finish(WriteOutput(outputPath, [&reading, view](std::ostream& out) {
@@ -48,7 +38,7 @@ int RunWaveJson(const std::string& tracePath, std::int64_t from, std::int64_t to
     return kExitBadInput;
   }
   trace::TraceReading reading;
-  if (!Read(tracePath, reading)) {
+  if (!ReadTraceOrSay(tracePath, reading)) {
     return kExitBadInput;
   }
   return Finish(WriteOutput(outputPath, [&reading, from, to](std::ostream& out) {

@@ -7,7 +7,17 @@
 #include <string>
 
 #include "ExitCodes.h"
+#include "TextCommands.h"
 #include "WaveformCommands.h"
+
+namespace {
+
+/// How far short of its length a wait may show by default: a 100 ns tick of
+/// a coarse counter (Windows) and the cost of the counter reading that starts
+/// the wait.
+constexpr std::int64_t kDefaultAllowanceNanoseconds = 200;
+
+}  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"Reads a port trace of the Quorvin programmer (QUORVIN_TRACE) and shows it"};
@@ -15,6 +25,25 @@ int main(int argc, char** argv) {
 
   std::string tracePath;
   std::string outputPath;
+
+  CLI::App* decode = app.add_subcommand(
+      "decode", "Shows the trace as chip commands, bus cycles and waits, one line each");
+  decode->add_option("TRACE", tracePath, "the trace file")->required();
+  trace::DecodeOptions decodeOptions;
+  decode->add_flag("--operations", decodeOptions.operations,
+                   "also the programmer's operations under each cycle");
+  decode->add_flag("--accesses", decodeOptions.accesses,
+                   "also the operations and the port accesses under each cycle");
+
+  CLI::App* check = app.add_subcommand(
+      "check",
+      "Compares the trace with the complete run of quorvin-probe; exit 0 when it matches, 1 "
+      "when not (the first difference is shown), 2 when the trace cannot be read");
+  check->add_option("TRACE", tracePath, "the trace file")->required();
+  std::int64_t allowance = kDefaultAllowanceNanoseconds;
+  check->add_option("--allowance", allowance, "how many ns short of its length a wait may show")
+      ->capture_default_str()
+      ->check(CLI::NonNegativeNumber);
 
   CLI::App* vcd = app.add_subcommand(
       "vcd", "Writes the trace as a Value Change Dump (1 ns timescale) for GTKWave or PulseView");
@@ -46,6 +75,12 @@ int main(int argc, char** argv) {
     return printed == 0 ? kExitOk : kExitBadInput;
   }
 
+  if (decode->parsed()) {
+    return RunDecode(tracePath, decodeOptions);
+  }
+  if (check->parsed()) {
+    return RunCheck(tracePath, allowance);
+  }
   if (vcd->parsed()) {
     return RunVcd(tracePath, outputPath,
                   pins ? trace::SignalView::Pins : trace::SignalView::Registers);
