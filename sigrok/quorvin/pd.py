@@ -169,9 +169,11 @@ class Decoder(srd.Decoder):
                      ('write %s <- 0x%02X' % (address_text(self.address), value),
                       'W %s %02X' % (address_text(self.address), value), 'W'))
         self.cycle_start = None
-        command = self.commands.write(cycle_start, self.address, value)
-        if command is not None:
-            self.put_ann(command[0], now, ANN_COMMAND, command[1])
+        self.put_commands(self.commands.write(cycle_start, now, self.address, value))
+
+    def put_commands(self, commands):
+        for start, end, texts in commands:
+            self.put_ann(start, end, ANN_COMMAND, texts)
 
     @staticmethod
     def data_byte(pins):
@@ -236,6 +238,7 @@ class Decoder(srd.Decoder):
         self.put_ann(self.cycle_start, now, ANN_READ,
                      ('read %s -> 0x%02X' % (address_text(address), value),
                       'R %s %02X' % (address_text(address), value), 'R'))
+        self.put_commands(self.commands.read(self.cycle_start, now))
         self.cycle_start = None
         self.read = None
 

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@ namespace {
 using testing_support::DecodeCapture;
 using testing_support::PinCapture;
 using testing_support::ScratchFolder;
+using testing_support::Texts;
 
 constexpr unsigned int kAddressBits = 24;
 
@@ -82,10 +82,80 @@ void Write(PinCapture& cable, unsigned int address, std::uint8_t value, bool one
   WriteByte(cable, value, oneSample);
 }
 
+void ReadsWithTheLineMovingAtEachEdge(PinCapture& cable) {
+  ShiftAddress(cable, 0x00001);
+  ReadBack(cable, 0xA5);
+  ShiftAddress(cable, 0x3FFF2);
+  ReadBack(cable, 0x5A);
+}
+
+// 0x55 drives pins 2 and 4, the address and read clocks: in parallel mode
+// they clock nothing.
+void WritesWithParallelModeAndByteInOneSample(PinCapture& cable) {
+  Write(cable, 0x2AAA, 0x55, true);
+  Write(cable, 0x5555, 0xF5, true);
+}
+
+void CaptureStartedWithinACommand(PinCapture& cable) {
+  Write(cable, 0x2AAA, 0x55);
+  Write(cable, 0x5555, 0xF0);
+  Write(cable, 0x5555, 0xAA);
+  Write(cable, 0x2AAA, 0x55);
+  Write(cable, 0x5555, 0x90);
+}
+
+void CycleOutOfOrderThenACommand(PinCapture& cable) {
+  Write(cable, 0x5555, 0xAA);
+  Write(cable, 0x5555, 0xAA);
+  Write(cable, 0x2AAA, 0x55);
+  Write(cable, 0x5555, 0xF0);
+}
+
+// (After a byte with bit 2 set the read clock is already high, and a read
+// there would not load: the reads follow other bytes.)
+void CommandsBrokenByAReadAndByAnotherCycle(PinCapture& cable) {
+  Write(cable, 0x5555, 0xAA);
+  Write(cable, 0x2AAA, 0x55);
+  Write(cable, 0x5555, 0x80);
+  ShiftAddress(cable, 0x00000);
+  ReadBack(cable, 0xDA);
+  Write(cable, 0x5555, 0xAA);
+  Write(cable, 0x2AAA, 0x55);
+  Write(cable, 0x5555, 0x40);
+  Write(cable, 0x5555, 0xAA);
+  Write(cable, 0x2AAA, 0x55);
+  Write(cable, 0x00000, 0x00);
+}
+
 struct CaptureCase {
   const char* name;
-  std::function<void(PinCapture&)> capture;
+  void (*capture)(PinCapture&);
   std::vector<std::string> expected;
+};
+
+const CaptureCase kCaptures[] = {
+    {"ReadBackLineMovesWithEachShiftEdge",
+     ReadsWithTheLineMovingAtEachEdge,
+     {"read 0x00001 -> 0xA5", "read 0x3FFF2 -> 0x5A"}},
+    {"ParallelModeAndByteInOneSample",
+     WritesWithParallelModeAndByteInOneSample,
+     {"write 0x02AAA <- 0x55", "write 0x05555 <- 0xF5"}},
+    {"CaptureStartedWithinACommand",
+     CaptureStartedWithinACommand,
+     {"write 0x02AAA <- 0x55", "write 0x05555 <- 0xF0", "write 0x05555 <- 0xAA",
+      "write 0x02AAA <- 0x55", "write 0x05555 <- 0x90", "identification entry (0x90)"}},
+    {"CycleOutOfOrderBeginsTheNextCommand",
+     CycleOutOfOrderThenACommand,
+     {"write 0x05555 <- 0xAA", "write 0x05555 <- 0xAA", "write 0x02AAA <- 0x55",
+      "write 0x05555 <- 0xF0", "identification exit (0xF0)"}},
+    // A command is known once the next cycle cannot make it a longer one; a
+    // read breaks the cycles of a command.
+    {"ReadsAndOtherCyclesBreakCommands",
+     CommandsBrokenByAReadAndByAnotherCycle,
+     {"write 0x05555 <- 0xAA", "write 0x02AAA <- 0x55", "write 0x05555 <- 0x80",
+      "read 0x00000 -> 0xDA", "command 0x80", "write 0x05555 <- 0xAA", "write 0x02AAA <- 0x55",
+      "write 0x05555 <- 0x40", "command 0x40", "write 0x05555 <- 0xAA", "write 0x02AAA <- 0x55",
+      "write 0x00000 <- 0x00", "unlock"}},
 };
 
 class HardwareCapture : public ::testing::TestWithParam<CaptureCase> {};
@@ -95,55 +165,12 @@ TEST_P(HardwareCapture, DecodesTheCyclesAndCommandsTheChipSaw) {
   GetParam().capture(cable);
   const ScratchFolder folder;
   const auto vcd = folder.Write("capture.vcd", cable.Vcd());
-  EXPECT_EQ(DecodeCapture(vcd), GetParam().expected);
+  EXPECT_EQ(Texts(DecodeCapture(vcd)), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Captures, HardwareCapture,
-    ::testing::Values(
-        CaptureCase{"ReadBackLineMovesWithEachShiftEdge",
-                    [](PinCapture& cable) {
-                      ShiftAddress(cable, 0x00001);
-                      ReadBack(cable, 0xA5);
-                      ShiftAddress(cable, 0x3FFF2);
-                      ReadBack(cable, 0x5A);
-                    },
-                    {"read 0x00001 -> 0xA5", "read 0x3FFF2 -> 0x5A"}},
-        // 0x55 drives pins 2 and 4, the address and read clocks: in parallel
-        // mode they clock nothing.
-        CaptureCase{"ParallelModeAndByteInOneSample",
-                    [](PinCapture& cable) {
-                      Write(cable, 0x2AAA, 0x55, true);
-                      Write(cable, 0x5555, 0xF5, true);
-                    },
-                    {"write 0x02AAA <- 0x55", "write 0x05555 <- 0xF5"}},
-        CaptureCase{"CaptureStartedWithinACommand",
-                    [](PinCapture& cable) {
-                      Write(cable, 0x2AAA, 0x55);
-                      Write(cable, 0x5555, 0xF0);
-                      Write(cable, 0x5555, 0xAA);
-                      Write(cable, 0x2AAA, 0x55);
-                      Write(cable, 0x5555, 0x90);
-                    },
-                    {"write 0x02AAA <- 0x55", "write 0x05555 <- 0xF0", "write 0x05555 <- 0xAA",
-                     "write 0x02AAA <- 0x55", "write 0x05555 <- 0x90", "identification entry"}},
-        // As in the chip, a cycle out of order drops the sequence and may
-        // begin the next one; a read between the cycles changes nothing.
-        CaptureCase{"CycleOutOfOrderBeginsTheNextCommand",
-                    [](PinCapture& cable) {
-                      Write(cable, 0x5555, 0xAA);
-                      Write(cable, 0x5555, 0xAA);
-                      ShiftAddress(cable, 0x00000);
-                      ReadBack(cable, 0xDA);
-                      Write(cable, 0x2AAA, 0x55);
-                      Write(cable, 0x5555, 0x80);
-                      Write(cable, 0x5555, 0xAA);
-                      Write(cable, 0x2AAA, 0x55);
-                      Write(cable, 0x5555, 0x40);
-                    },
-                    {"write 0x05555 <- 0xAA", "write 0x05555 <- 0xAA", "read 0x00000 -> 0xDA",
-                     "write 0x02AAA <- 0x55", "write 0x05555 <- 0x80", "write 0x05555 <- 0xAA",
-                     "write 0x02AAA <- 0x55", "write 0x05555 <- 0x40", "block lock (0x80/0x40)"}}),
-    [](const ::testing::TestParamInfo<CaptureCase>& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(Captures, HardwareCapture, ::testing::ValuesIn(kCaptures),
+                         [](const ::testing::TestParamInfo<CaptureCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 }  // namespace

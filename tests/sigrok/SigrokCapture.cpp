@@ -23,8 +23,8 @@ std::vector<std::string> DecoderChannels() {
   return channels;
 }
 
-/// What sigrok-cli puts before each annotation of the decoder.
-constexpr char kAnnotationPrefix[] = "quorvin-1: ";
+/// How sigrok-cli names the decoder's instance before each annotation.
+constexpr char kDecoderName[] = "quorvin-1:";
 
 /// The decoders' folder as `cmake --install` lays it out, so that what is
 /// tested is what a user gets: installed once per test process, into a
@@ -44,7 +44,7 @@ std::string InstalledDecoders() {
 
 }  // namespace
 
-std::vector<std::string> DecodeCapture(const std::filesystem::path& vcd) {
+std::vector<Annotation> DecodeCapture(const std::filesystem::path& vcd) {
   // sigrok-cli would map the decoder's channels to the capture's by position;
   // each is named.
   std::string decoder = "quorvin";
@@ -52,24 +52,42 @@ std::vector<std::string> DecodeCapture(const std::filesystem::path& vcd) {
     decoder += ":" + channel + "=" + channel;
   }
   ProgramRun run;
-  run.command = {QUORVIN_SIGROK_CLI,          "-I", "vcd", "-i", vcd.string(), "-P", decoder, "-A",
-                 "quorvin=write:read:command"};
+  run.command = {QUORVIN_SIGROK_CLI, "--input-format", "vcd", "--input-file", vcd.string(),
+                 "--protocol-decoders", decoder,
+                 // The cycles and commands, each with the samples it spans.
+                 "--protocol-decoder-annotations", "quorvin=write:read:command",
+                 "--protocol-decoder-samplenum"};
   run.environment = {{"SIGROKDECODE_DIR", InstalledDecoders()}, {"PYTHONDONTWRITEBYTECODE", "1"}};
   const ProgramResult result = RunProgram(run);
   // A decoder that raises is reported on standard error, not in the exit code.
   EXPECT_EQ(result.exitCode, 0) << result.standardError;
   EXPECT_EQ(result.standardError, "");
 
-  std::vector<std::string> annotations;
+  std::vector<Annotation> annotations;
   std::istringstream lines(result.standardOutput);
   for (std::string line; std::getline(lines, line);) {
-    if (line.rfind(kAnnotationPrefix, 0) == 0) {
-      annotations.push_back(line.substr(sizeof kAnnotationPrefix - 1));
-    } else {
+    // "15056560-15061199 quorvin-1: write 0x05555 <- 0xAA"
+    Annotation annotation;
+    char dash = 0;
+    std::string decoderName;
+    std::istringstream fields(line);
+    fields >> annotation.start >> dash >> annotation.end >> decoderName;
+    if (!fields || dash != '-' || decoderName != kDecoderName || fields.get() != ' ') {
       ADD_FAILURE() << "not an annotation of the decoder: " << line;
+      continue;
     }
+    std::getline(fields, annotation.text);
+    annotations.push_back(annotation);
   }
   return annotations;
+}
+
+std::vector<std::string> Texts(const std::vector<Annotation>& annotations) {
+  std::vector<std::string> texts;
+  for (const Annotation& annotation : annotations) {
+    texts.push_back(annotation.text);
+  }
+  return texts;
 }
 
 PinCapture::PinCapture() {

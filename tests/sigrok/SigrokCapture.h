@@ -11,11 +11,21 @@
 
 namespace testing_support {
 
-/// The bus cycles and chip commands the decoder finds in a VCD capture, one
-/// annotation text a line ("write 0x05555 <- 0xAA", "identification entry"),
-/// in order. A run of sigrok-cli that fails, or writes anything on standard
-/// error, fails the test.
-std::vector<std::string> DecodeCapture(const std::filesystem::path& vcd);
+/// One annotation of the decoder: the samples it spans and its text.
+struct Annotation {
+  std::int64_t start = 0;
+  std::int64_t end = 0;
+  std::string text;
+};
+
+/// The bus cycles and chip commands the decoder finds in a VCD capture
+/// ("write 0x05555 <- 0xAA", "identification exit (0xF0)"), in the order the
+/// decoder gives them. A run of sigrok-cli that fails, or writes anything on
+/// standard error, fails the test.
+std::vector<Annotation> DecodeCapture(const std::filesystem::path& vcd);
+
+/// The annotations' texts.
+std::vector<std::string> Texts(const std::vector<Annotation>& annotations);
 
 /// A capture of the connector's pins as a logic analyzer records it, at
 /// 1 ns a sample: every line starts at rest (data low, parallel mode and the
