@@ -248,10 +248,10 @@ class Decoder(srd.Decoder):
         if self.shift is None:
             return
         start, end, count = self.shift
+        register = '0x%06X' % self.address
         self.put_ann(start, end, ANN_SHIFT,
-                     ('address shift %s (%d bit%s)' % (address_text(self.address), count,
-                                                      '' if count == 1 else 's'),
-                      'address %s' % address_text(self.address), address_text(self.address)))
+                     ('shift %s (%d bit%s)' % (register, count, '' if count == 1 else 's'),
+                      'shift %s' % register, register))
         self.shift = None
 
     def end_read(self):
