@@ -285,13 +285,13 @@ TEST(TraceTool, EverySubcommandHasItsHelp) {
   }
 }
 
-TEST(TraceTool, ACommandLineThatMakesNoSenseIsExitTwo) {
+TEST_F(TraceToolTest, ACommandLineThatMakesNoSenseIsExitTwo) {
   for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
            {},
            {"frobnicate"},
-           {"vcd", "run.trace"},
-           {"check", "run.trace", "--allowance", "-5"},
-           {"wavejson", "run.trace", "--from", "9", "--to", "3", "-o", "-"}}) {
+           {"vcd", RunTrace()},
+           {"check", RunTrace(), "--allowance", "-5"},
+           {"wavejson", RunTrace(), "--from", "9", "--to", "3", "-o", "-"}}) {
     const ProgramResult result = Tool(arguments);
     EXPECT_EQ(result.exitCode, 2) << result.standardError;
     EXPECT_NE(result.standardError, "");
