@@ -37,7 +37,7 @@ void ShiftAddress(PinCapture& cable, unsigned int address) {
 /// A read-back of `value` as the programmer answers it: the register's top
 /// bit reaches pin 10 (low for a 1) in the very sample of the load edge and
 /// of each shift edge, so the line must be sampled before the edge.
-void ReadBack(PinCapture& cable, std::uint8_t value) {
+void ReadBack(PinCapture& cable, std::uint8_t value, int samples = 8) {
   const auto lineFor = [](unsigned int register_) { return (register_ & 0x80U) != 0 ? 0 : 1; };
   unsigned int readBack = value;
   cable.Set("pin3_d1", 1);
@@ -49,7 +49,7 @@ void ReadBack(PinCapture& cable, std::uint8_t value) {
   cable.Next();
   cable.Set("pin3_d1", 0);
   cable.Next();
-  for (int sample = 0; sample < 8; ++sample) {
+  for (int sample = 0; sample < samples; ++sample) {
     readBack = (readBack << 1) & 0xFFU;
     cable.Set("pin4_d2", 1);
     cable.Set("pin10_read_back", lineFor(readBack));
@@ -127,6 +127,16 @@ void CommandsBrokenByAReadAndByAnotherCycle(PinCapture& cable) {
   Write(cable, 0x00000, 0x00);
 }
 
+// Chip access is on from the capture's start.
+void ReadBackCutShortWithinChipAccess(PinCapture& cable) {
+  ShiftAddress(cable, 0x00002);
+  ReadBack(cable, 0x01, 3);
+  ShiftAddress(cable, 0x00002);
+  ReadBack(cable, 0x01);
+  cable.Set("pin16_chip_access", 0);
+  cable.Next();
+}
+
 struct CaptureCase {
   const char* name;
   void (*capture)(PinCapture&);
@@ -156,6 +166,9 @@ const CaptureCase kCaptures[] = {
       "read 0x00000 -> 0xDA", "command 0x80", "write 0x05555 <- 0xAA", "write 0x02AAA <- 0x55",
       "write 0x05555 <- 0x40", "command 0x40", "write 0x05555 <- 0xAA", "write 0x02AAA <- 0x55",
       "write 0x00000 <- 0x00", "unlock"}},
+    {"ShortReadBackAndChipAccess",
+     ReadBackCutShortWithinChipAccess,
+     {"read-back ended after 3 of 8 samples", "read 0x00002 -> 0x01", "chip access"}},
 };
 
 class HardwareCapture : public ::testing::TestWithParam<CaptureCase> {};
@@ -165,7 +178,7 @@ TEST_P(HardwareCapture, DecodesTheCyclesAndCommandsTheChipSaw) {
   GetParam().capture(cable);
   const ScratchFolder folder;
   const auto vcd = folder.Write("capture.vcd", cable.Vcd());
-  EXPECT_EQ(Texts(DecodeCapture(vcd)), GetParam().expected);
+  EXPECT_EQ(Texts(DecodeCapture(vcd, "write:read:command:warning:access")), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Captures, HardwareCapture, ::testing::ValuesIn(kCaptures),

@@ -44,7 +44,8 @@ std::string InstalledDecoders() {
 
 }  // namespace
 
-std::vector<Annotation> DecodeCapture(const std::filesystem::path& vcd) {
+std::vector<Annotation> DecodeCapture(const std::filesystem::path& vcd,
+                                      const std::string& classes) {
   // sigrok-cli would map the decoder's channels to the capture's by position;
   // each is named.
   std::string decoder = "quorvin";
@@ -54,8 +55,8 @@ std::vector<Annotation> DecodeCapture(const std::filesystem::path& vcd) {
   ProgramRun run;
   run.command = {QUORVIN_SIGROK_CLI, "--input-format", "vcd", "--input-file", vcd.string(),
                  "--protocol-decoders", decoder,
-                 // The cycles and commands, each with the samples it spans.
-                 "--protocol-decoder-annotations", "quorvin=write:read:command",
+                 // Each annotation with the samples it spans.
+                 "--protocol-decoder-annotations", "quorvin=" + classes,
                  "--protocol-decoder-samplenum"};
   run.environment = {{"SIGROKDECODE_DIR", InstalledDecoders()}, {"PYTHONDONTWRITEBYTECODE", "1"}};
   const ProgramResult result = RunProgram(run);

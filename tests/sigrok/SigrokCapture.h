@@ -18,11 +18,14 @@ struct Annotation {
   std::string text;
 };
 
-/// The bus cycles and chip commands the decoder finds in a VCD capture
-/// ("write 0x05555 <- 0xAA", "identification exit (0xF0)"), in the order the
-/// decoder gives them. A run of sigrok-cli that fails, or writes anything on
-/// standard error, fails the test.
-std::vector<Annotation> DecodeCapture(const std::filesystem::path& vcd);
+/// The annotations of the decoder's `classes` (sigrok-cli's list, as
+/// "write:read") in a VCD capture, in the order the decoder gives them: by
+/// default the bus cycles, the chip commands and the warnings
+/// ("write 0x05555 <- 0xAA", "identification exit (0xF0)"). A run of
+/// sigrok-cli that fails, or writes anything on standard error, fails the
+/// test.
+std::vector<Annotation> DecodeCapture(const std::filesystem::path& vcd,
+                                      const std::string& classes = "write:read:command:warning");
 
 /// The annotations' texts.
 std::vector<std::string> Texts(const std::vector<Annotation>& annotations);
