@@ -137,10 +137,21 @@ void ReadBackCutShortWithinChipAccess(PinCapture& cable) {
   cable.Next();
 }
 
+void WriteThenRead(PinCapture& cable) {
+  Write(cable, 0x2AAA, 0xAA);
+  ShiftAddress(cable, 0x00001);
+  ReadBack(cable, 0xA5);
+}
+
+/// The annotations of the cycles and what they are made of.
+constexpr char kCycleClasses[] = "write:read:command:warning:access";
+constexpr char kOperationClasses[] = "shift:load:read-back:parallel:strobe";
+
 struct CaptureCase {
   const char* name;
   void (*capture)(PinCapture&);
   std::vector<std::string> expected;
+  const char* classes = kCycleClasses;
 };
 
 const CaptureCase kCaptures[] = {
@@ -169,6 +180,13 @@ const CaptureCase kCaptures[] = {
     {"ShortReadBackAndChipAccess",
      ReadBackCutShortWithinChipAccess,
      {"read-back ended after 3 of 8 samples", "read 0x00002 -> 0x01", "chip access"}},
+    // The strobe, set from the capture's start as at the first write of a
+    // run, counts from parallel mode on: 1200 samples of 1 ns.
+    {"OperationsOfAWriteAndARead",
+     WriteThenRead,
+     {"shift 0x002AAA (24 bits)", "write strobe 1.200 us", "parallel byte 0xAA",
+      "shift 0x000001 (24 bits)", "load", "read-back 0xA5"},
+     kOperationClasses},
 };
 
 class HardwareCapture : public ::testing::TestWithParam<CaptureCase> {};
@@ -178,7 +196,7 @@ TEST_P(HardwareCapture, DecodesTheCyclesAndCommandsTheChipSaw) {
   GetParam().capture(cable);
   const ScratchFolder folder;
   const auto vcd = folder.Write("capture.vcd", cable.Vcd());
-  EXPECT_EQ(Texts(DecodeCapture(vcd, "write:read:command:warning:access")), GetParam().expected);
+  EXPECT_EQ(Texts(DecodeCapture(vcd, GetParam().classes)), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Captures, HardwareCapture, ::testing::ValuesIn(kCaptures),
