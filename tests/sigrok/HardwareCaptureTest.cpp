@@ -143,9 +143,30 @@ void WriteThenRead(PinCapture& cable) {
   ReadBack(cable, 0xA5);
 }
 
+void ReadAtAnAddressWithBothEndBitsSet(PinCapture& cable) {
+  ShiftAddress(cable, 0x800001);
+  ReadBack(cable, 0xA5);
+}
+
+/// The bits of `value`, most significant first, as the decoder shows them.
+std::vector<std::string> BitTexts(unsigned int value, unsigned int count) {
+  std::vector<std::string> bits;
+  for (unsigned int bit = count; bit-- > 0;) {
+    bits.push_back(((value >> bit) & 1U) != 0 ? "1" : "0");
+  }
+  return bits;
+}
+
+std::vector<std::string> Joined(std::vector<std::string> first,
+                                const std::vector<std::string>& second) {
+  first.insert(first.end(), second.begin(), second.end());
+  return first;
+}
+
 /// The annotations of the cycles and what they are made of.
 constexpr char kCycleClasses[] = "write:read:command:warning:access";
 constexpr char kOperationClasses[] = "shift:load:read-back:parallel:strobe";
+constexpr char kBitClasses[] = "address-bit:sample";
 
 struct CaptureCase {
   const char* name;
@@ -187,6 +208,8 @@ const CaptureCase kCaptures[] = {
      {"shift 0x002AAA (24 bits)", "write strobe 1.200 us", "parallel byte 0xAA",
       "shift 0x000001 (24 bits)", "load", "read-back 0xA5"},
      kOperationClasses},
+    {"AddressBitsAndReadBackSamples", ReadAtAnAddressWithBothEndBitsSet,
+     Joined(BitTexts(0x800001, 24), BitTexts(0xA5, 8)), kBitClasses},
 };
 
 class HardwareCapture : public ::testing::TestWithParam<CaptureCase> {};
