@@ -32,14 +32,14 @@ const std::string& CompleteRunTrace() {
   return text;
 }
 
-/// Traces per second, and the cost of one access line (as seconds per line,
-/// shown in ns by the console reporter's unit).
+/// Traces per second, and the cost of one access line in seconds (shown
+/// with an SI prefix: 61n is 61 ns).
 void Count(benchmark::State& state, std::size_t lines) {
   state.counters["traces_per_second"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["ns_per_line"] =
-      benchmark::Counter(static_cast<double>(state.iterations() * lines) / 1e9,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["seconds_per_line"] =
+      benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
 }
 
 enum class Stage { Read, Decode, Check, Vcd };
