@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "trace/BusCycles.h"
+#include "trace/Commands.h"
 #include "trace/DecodedText.h"
 #include "trace/TraceReader.h"
 
@@ -83,5 +84,17 @@ INSTANTIATE_TEST_SUITE_P(
                 {"out 0378 02", "out 0378 06", "in 0379 87", "out 0378 01", "out 0378 00"},
                 {"shift 0x000000 (1 bit)", "read-back 0x80, samples 87 (1 of 8)"}}),
     [](const auto& test) { return std::string(test.param.name); });
+
+TEST(Waits, AreTheGapsOfFiveMicrosecondsOrMore) {
+  const trace::TraceReading reading = trace::ParseTrace(
+      "0 out 0378 00\n4999 out 0378 01\n9999 out 0378 00\n9999 out 0378 01\n"
+      "30009999 out 0378 00\n");
+  ASSERT_TRUE(reading.Ok());
+  std::vector<std::pair<std::size_t, std::int64_t>> waits;
+  for (const trace::Wait& wait : trace::FindWaits(reading.accesses)) {
+    waits.emplace_back(wait.afterAccess, wait.nanoseconds);
+  }
+  EXPECT_EQ(waits, (std::vector<std::pair<std::size_t, std::int64_t>>{{1, 5000}, {3, 30000000}}));
+}
 
 }  // namespace
