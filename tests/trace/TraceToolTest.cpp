@@ -186,6 +186,25 @@ TEST_F(TraceToolTest, DecodeShowsEveryCommandAndWithAccessesEveryLineOnce) {
           "identification exit (0xF0)", "identification entry (0x90)", "read 0x00002 -> 0x00",
           "read 0x3FFF2 -> 0x01", "identification exit (0xF0)", "chip access off"}));
 
+  // The long waits show with the line they end at: the bring-up's 15 ms and
+  // the 20 ms after each of the six commands.
+  std::vector<std::string> waitEnds;
+  const std::regex longWait(R"(.*  wait (\d+)\.\d{3} us until line (\d+))");
+  for (const std::string& line : Lines(plain.standardOutput)) {
+    std::smatch match;
+    if (std::regex_match(line, match, longWait) && std::stol(match[1]) >= 15000) {
+      waitEnds.push_back((*runLines)[std::stoul(match[2]) - 1]);
+    }
+  }
+  std::vector<std::string> expectedEnds;
+  for (std::size_t i = 1; i < runLines->size(); ++i) {
+    if (Time((*runLines)[i]) - Time((*runLines)[i - 1]) >= 15000000) {
+      expectedEnds.push_back((*runLines)[i]);
+    }
+  }
+  EXPECT_EQ(expectedEnds.size(), 7U);
+  EXPECT_EQ(waitEnds, expectedEnds);
+
   const ProgramResult detailed = Tool({"decode", "--accesses", RunTrace()});
   ASSERT_EQ(detailed.exitCode, 0);
   std::vector<std::string> accesses;

@@ -1,5 +1,6 @@
 #include "trace/DecodedText.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -51,10 +52,13 @@ class DecodedWriter {
     for (std::size_t o = cycle.firstOperation; o <= cycle.lastOperation; ++o) {
       Line(operations[o].firstAccess, depth, OperationText(operations[o]));
       if (options.accesses) {
-        for (std::size_t a = operations[o].firstAccess; a <= operations[o].lastAccess; ++a) {
+        // An operation that ended on an access shown already has none of
+        // its own to show.
+        for (std::size_t a = std::max(operations[o].firstAccess, nextAccess);
+             a <= operations[o].lastAccess; ++a) {
           Access(a, depth + 1);
         }
-        nextAccess = operations[o].lastAccess + 1;
+        nextAccess = std::max(nextAccess, operations[o].lastAccess + 1);
       }
     }
   }

@@ -160,7 +160,13 @@ class OperationDecoder {
 
   /// Adds `operation`, completed by the current access.
   void Close(Operation operation) {
-    operation.firstAccess = nextFirst;
+    // A shift still open ended before this operation.
+    if (operation.kind != OperationKind::AddressShift) {
+      FinishShift();
+    }
+    // An operation completed by an access an earlier one took has none of
+    // its own but that one.
+    operation.firstAccess = nextFirst <= index ? nextFirst : index;
     operation.lastAccess = index;
     // The idle accesses before it, up to the first wait among them, go to
     // the operation before: they ended that operation.
@@ -178,7 +184,7 @@ class OperationDecoder {
       }
     }
     operations.push_back(operation);
-    nextFirst = index + 1;
+    nextFirst = index + 1 > nextFirst ? index + 1 : nextFirst;
   }
 
   /// Closes a read-back that something else cut short, at the access before.
