@@ -15,8 +15,9 @@ The decoder shows the address bits and read-back samples, the address
 shifts, loads, read-back bytes and parallel bytes with their strobes, the
 chip bus cycles, and the JEDEC-style chip commands built from them.
 
-Channel names match the signals of `quorvin-trace vcd --pins`, so a VCD it
-wrote maps itself. Pin 16 (chip access) is optional.
+The channel ids are the signal names of `quorvin-trace vcd --pins`: on such
+a VCD each channel maps to the signal of its own name
+(pin2_d0=pin2_d0:...). Pin 16 (chip access) is optional.
 '''
 
 from .pd import Decoder
