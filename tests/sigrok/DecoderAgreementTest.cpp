@@ -75,8 +75,8 @@ Decoded FromTraceDecoder(const std::string& output) {
     }
     const bool nested = textAt - at > 2;
     const std::string text = line.substr(textAt);
-    // A wait the scheduler put within a command stands at the left, between
-    // the command's cycles.
+    // A wait stands at the left even where it falls within a command (the
+    // scheduler took the processor between two accesses): it ends none.
     if (text.rfind("wait ", 0) == 0) {
       continue;
     }
