@@ -11,6 +11,7 @@
 #include "trace/BusCycles.h"
 #include "trace/Commands.h"
 #include "trace/DecodedText.h"
+#include "trace/RunCheck.h"
 #include "trace/TraceReader.h"
 
 namespace {
@@ -95,6 +96,14 @@ TEST(Waits, AreTheGapsOfFiveMicrosecondsOrMore) {
     waits.emplace_back(wait.afterAccess, wait.nanoseconds);
   }
   EXPECT_EQ(waits, (std::vector<std::pair<std::size_t, std::int64_t>>{{1, 5000}, {3, 30000000}}));
+}
+
+TEST(RunCheck, AnEmptyTraceIsNoRun) {
+  EXPECT_EQ(trace::CheckCounts({}).message, "the trace is empty");
+  const trace::CheckResult run = trace::CheckCompleteRun({}, 0);
+  EXPECT_FALSE(run.matches);
+  EXPECT_EQ(run.message.rfind("the trace ends here; expected chip access on (bring-up", 0), 0U)
+      << run.message;
 }
 
 }  // namespace

@@ -165,6 +165,9 @@ CheckResult CheckWaits(const std::vector<PortAccess>& accesses, const DecodedTra
 }
 
 CheckResult CheckCounts(const std::vector<PortAccess>& accesses) {
+  if (accesses.empty()) {
+    return Difference(0, "the trace is empty");
+  }
   std::size_t writes = 0;
   std::size_t reads = 0;
   for (const PortAccess& access : accesses) {
