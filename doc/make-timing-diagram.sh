@@ -24,9 +24,11 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
 # A complete run on the simulated programmer (beside the tool in the build
-# tree), its trace kept; the pause takes the end of input.
-QUORVIN_TRACE="$work/run.trace" "$bin/quorvin-probe" </dev/null >/dev/null
-"$bin/quorvin-trace" decode "$work/run.trace" >"$work/decoded.txt"
+# tree), its trace kept and decoded; the pause takes the end of input.
+trace_run() {
+  QUORVIN_TRACE="$work/run.trace" "$bin/quorvin-probe" </dev/null >/dev/null
+  "$bin/quorvin-trace" decode "$work/run.trace" >"$work/decoded.txt"
+}
 
 # The trace lines of the first cycle whose decoded text is $1: from its own
 # line to the line before the next cycle's. (A wait within a command is listed
@@ -55,16 +57,44 @@ window() {
     --from "$(line_time "$2")" --to "$(line_time "$3")" -o "$1"
 }
 
-# draw NAME TITLE FIRST_LINES LAST_LINES: the cycle's first accesses and its
-# last ones, the middle of the 24-bit shift left out (a gap in every signal).
-draw() {
-  local name="$1" title="$2" first last
-  if ! read -r first last < <(cycle_lines "$title"); then
-    echo "make-timing-diagram: no \"$title\" in the decoded trace" >&2
+# Whether the first cycle decoded as $1 spans the $2 trace lines the driver
+# makes it of. Where the scheduler took the processor within a cycle, decode
+# puts the cycle's bounds at that wait, and the run is no good for a picture.
+# (Decode counts the last access of a read, the read clock's fall after the
+# eighth sample, as the next cycle's first: one line less is whole too.)
+cycle_whole() {
+  local first last
+  read -r first last < <(cycle_lines "$1") &&
+    [ $((last - first + 1)) -le "$2" ] && [ $((last - first + 2)) -ge "$2" ]
+}
+
+# A write cycle: parallel mode cleared, 24 address bits of three accesses
+# each, the address lines cleared, then parallel mode, the byte, the strobe
+# set and cleared, parallel mode cleared. A read cycle: the same address
+# shift, then parallel mode cleared, the load pulse in four accesses and
+# eight samples of three.
+write_cycle="write 0x02AAA <- 0x55" write_lines=79
+read_cycle="read 0x00000 -> 0xDA" read_lines=103
+for attempt in 1 2 3 4 5 6 7 8; do
+  trace_run
+  if cycle_whole "$write_cycle" "$write_lines" && cycle_whole "$read_cycle" "$read_lines"; then
+    break
+  fi
+  if [ "$attempt" -eq 8 ]; then
+    echo "make-timing-diagram: in eight runs the cycles drawn had a wait within them, or were not found" >&2
     exit 1
   fi
-  window "$work/head.json" "$first" $((first + $3 - 1))
-  window "$work/tail.json" $((last - $4 + 1)) "$last"
+done
+
+# draw NAME TITLE LINES FIRST_LINES LAST_LINES: of the cycle's LINES trace
+# lines the first ones and the last ones, the middle of the 24-bit shift left
+# out (a gap in every signal).
+draw() {
+  local name="$1" title="$2" lines="$3" head_lines="$4" tail_lines="$5" first last
+  read -r first last < <(cycle_lines "$title")
+  last=$((first + lines - 1))
+  window "$work/head.json" "$first" $((first + head_lines - 1))
+  window "$work/tail.json" $((last - tail_lines + 1)) "$last"
   python3 - "$work/head.json" "$work/tail.json" "$title" "$first" "$last" \
     >"$work/$name.json" <<'PYTHON'
 import json
@@ -104,7 +134,7 @@ PYTHON
 # mode they clock nothing. The cycle begins with parallel mode cleared and
 # three accesses a bit; it ends with the byte, the strobe and parallel mode
 # cleared.
-draw timing-write-cycle "write 0x02AAA <- 0x55" 10 13
+draw timing-write-cycle "$write_cycle" "$write_lines" 10 13
 # A read with both levels in its samples: the last two address bits, then the
 # load pulse and eight samples, each a status read and a shift pulse.
-draw timing-read-cycle "read 0x00000 -> 0xDA" 10 36
+draw timing-read-cycle "$read_cycle" "$read_lines" 10 37
