@@ -1,6 +1,7 @@
 # Where the installed files go, relative to the prefix:
 #
 #   bin/quorvin-probe            RUNPATH $ORIGIN/../lib/quorvin
+#   bin/quorvin-trace            reads the port traces (trace/CMakeLists.txt)
 #   lib/quorvin/libio.so         the parallel port through ppdev
 #   lib/quorvin/sim/libio.so     the simulated programmer
 #   share/quorvin/sigrok-decoders/quorvin/
