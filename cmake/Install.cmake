@@ -25,3 +25,6 @@ if(TARGET io-ppdev)
 endif()
 install(TARGETS io LIBRARY DESTINATION "${QUORVIN_INSTALL_SIM_DIR}")
 install(FILES README.md DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+# The folder to name in SIGROKDECODE_DIR holds one folder per decoder.
+install(DIRECTORY sigrok/quorvin DESTINATION "${QUORVIN_INSTALL_DECODER_DIR}"
+        FILES_MATCHING PATTERN "*.py")

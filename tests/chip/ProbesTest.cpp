@@ -1,137 +1,147 @@
+// The probes on the real driver, over the fake platform and the simulated
+// programmer: their port traffic is decoded with the trace library and held
+// against the complete run's table of cycles and waits.
+
 #include <gtest/gtest.h>
 
-#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "FakePlatform.h"
+#include "SimulatedFlash.h"
+#include "SimulatedProgrammer.h"
 #include "chip/FlashChip.h"
 #include "chip/Probes.h"
-#include "driver/ProgrammerDriver.h"
+#include "driver/Quorvin.h"
+#include "trace/BusCycles.h"
+#include "trace/Commands.h"
+#include "trace/CompleteRun.h"
+#include "trace/RunCheck.h"
 
 namespace {
 
-/// A driver that turns what the chip layer asks of it back into chip cycles:
-/// "W 5555 AA" for a write cycle, "R 00002" for a read cycle, "D 20000" for a
-/// wait outside a cycle, "BeginAccess" and "EndAccess". Anything else shows
-/// up as an unknown call and fails the comparison.
-class CycleRecordingDriver : public ProgrammerDriver {
- public:
-  explicit CycleRecordingDriver(std::map<unsigned int, unsigned char> chipBytes)
-      : bytes(std::move(chipBytes)) {}
+/// Each reading of the fake counter takes this long; it is also how far
+/// short of its length a wait may show, since the reading that starts a wait
+/// is taken off it.
+constexpr std::int64_t kCounterStepNanoseconds = 100;
 
-  void Delay(unsigned int microseconds) override { Call("delay " + std::to_string(microseconds)); }
-  void ModifyPort(int registerIndex, unsigned short word) override {
-    char text[32];
-    std::snprintf(text, sizeof text, "port %d %04X", registerIndex, word);
-    Call(text);
-  }
-  void ShiftAddress(unsigned int value, unsigned char bitCount) override {
-    char text[32];
-    std::snprintf(text, sizeof text, "shift %05X %u", value, static_cast<unsigned int>(bitCount));
-    Call(text);
-    address = value;
-  }
-  unsigned char ReadData() override {
-    Call("read");
-    return bytes.count(address) != 0 ? bytes.at(address) : 0xEE;
-  }
-  void WriteData(unsigned char value) override {
-    char text[32];
-    std::snprintf(text, sizeof text, "data %02X", static_cast<unsigned int>(value));
-    Call(text);
-  }
-  int Initialize() override { return 1; }
-
-  std::vector<std::string> Cycles() const {
-    std::vector<std::string> cycles;
-    std::size_t i = 0;
-    const auto matches = [this, &i](std::vector<std::string> pattern) {
-      for (std::size_t k = 0; k < pattern.size(); ++k) {
-        // A word alone stands for that call with any arguments.
-        const bool wordAlone = pattern[k].find(' ') == std::string::npos;
-        if (i + k >= calls.size() ||
-            !(calls[i + k] == pattern[k] ||
-              (wordAlone && calls[i + k].rfind(pattern[k] + " ", 0) == 0))) {
-          return false;
-        }
-      }
-      return true;
+class ProbesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fake::Platform& fake = fake::Reset();
+    fake.step = kCounterStepNanoseconds;
+    fake.hardwareWrite = [this](std::int32_t port, std::int32_t value) {
+      Record(true, port, value);
+      programmer->Write(static_cast<std::uint16_t>(port), static_cast<std::uint8_t>(value));
     };
-    while (i < calls.size()) {
-      const std::string& call = calls[i];
-      if (matches({"shift", "data", "port 2 0008", "delay 1", "port 2 0800", "port 2 0200"}) &&
-          call.substr(12) == "24") {
-        cycles.push_back("W " + call.substr(6, 5) + " " + calls[i + 1].substr(5));
-        i += 6;
-      } else if (matches({"shift", "read"}) && call.substr(12) == "24") {
-        cycles.push_back("R " + call.substr(6, 5));
-        i += 2;
-      } else if (matches({"port 2 0004", "delay 10"})) {
-        cycles.push_back("BeginAccess");
-        i += 2;
-      } else if (matches({"port 2 0209", "delay 10", "port 2 0400"})) {
-        cycles.push_back("EndAccess");
-        i += 3;
-      } else if (matches({"delay"})) {
-        cycles.push_back("D " + call.substr(6));
-        i += 1;
-      } else {
-        cycles.push_back("unknown call: " + call);
-        i += 1;
+    fake.hardwareRead = [this](std::int32_t port) {
+      const auto value =
+          static_cast<std::int32_t>(programmer->Read(static_cast<std::uint16_t>(port)));
+      Record(false, port, value);
+      return value;
+    };
+  }
+
+  void TearDown() override { fake::Reset(); }
+
+  /// Runs the bring-up and the three probes as the tool does, noting where
+  /// each part's traffic begins.
+  void RunAll(std::uint8_t manufacturer, std::uint8_t device) {
+    flash = std::make_unique<sim::SimulatedFlash>(manufacturer, device);
+    programmer = std::make_unique<sim::SimulatedProgrammer>(*flash, std::nullopt);
+    {
+      Quorvin driver(0x378);
+      FlashChip chip(&driver);
+      ASSERT_EQ(chip.Initialize(), 1);
+      partStarts.push_back(accesses.size());
+      results.push_back(Probe1(chip));
+      partStarts.push_back(accesses.size());
+      results.push_back(Probe2(chip));
+      partStarts.push_back(accesses.size());
+      results.push_back(Probe3(chip));
+    }
+    partStarts.push_back(accesses.size());
+  }
+
+  /// The cycles whose last access lies in part `p` (0: bring-up, 1 to 3:
+  /// the probes), as the tool asks for them; read values aside.
+  std::vector<std::string> PartCycles(std::size_t p) const {
+    const std::size_t begin = p == 0 ? 0 : partStarts[p - 1];
+    const std::size_t end = partStarts[p];
+    std::vector<std::string> cycles;
+    for (const trace::BusCycle& cycle : decoded.cycles) {
+      if (cycle.lastAccess >= begin && cycle.lastAccess < end) {
+        cycles.push_back(cycle.Request());
       }
     }
     return cycles;
   }
 
-  void Forget() { calls.clear(); }
+  std::vector<trace::PortAccess> accesses;
+  std::vector<std::size_t> partStarts;
+  std::vector<ProbeResult> results;
+  trace::DecodedTrace decoded;
 
  private:
-  void Call(const std::string& text) { calls.push_back(text); }
+  void Record(bool isWrite, std::int32_t port, std::int32_t value) {
+    trace::PortAccess access;
+    access.nanoseconds = fake::State().counter;
+    access.isWrite = isWrite;
+    access.port = static_cast<std::uint16_t>(port);
+    access.value = static_cast<std::uint8_t>(value);
+    access.line = accesses.size() + 1;
+    accesses.push_back(access);
+  }
 
-  std::map<unsigned int, unsigned char> bytes;
-  unsigned int address = 0;
-  std::vector<std::string> calls;
+  std::unique_ptr<sim::SimulatedFlash> flash;
+  std::unique_ptr<sim::SimulatedProgrammer> programmer;
 };
 
-const std::vector<std::string> kProbe1Cycles = {
-    "BeginAccess", "W 05555 AA", "W 02AAA 55", "W 05555 F0",
-    "D 20000",                                             // leave identification mode
-    "W 05555 AA",  "W 02AAA 55", "W 05555 90", "D 20000",  // enter it
-    "R 00000",     "R 00001"};
-
-const std::vector<std::string> kProbe2Cycles = {
-    "R 00002",    "R 3FFF2",    "W 05555 AA", "W 02AAA 55", "W 05555 80",
-    "W 05555 AA", "W 02AAA 55", "W 05555 40", "W 02AAA AA", "D 20000",
-    "W 05555 AA", "W 02AAA 55", "W 05555 F0", "D 20000"};
-
-const std::vector<std::string> kProbe3Cycles = {
-    "W 05555 AA", "W 02AAA 55", "W 05555 90", "D 20000", "R 00002",  "R 3FFF2",
-    "W 05555 AA", "W 02AAA 55", "W 05555 F0", "D 20000", "EndAccess"};
-
-class ProbesTest : public ::testing::Test {
- protected:
-  CycleRecordingDriver driver{{{0x00000, 0x1F}, {0x00001, 0x07}, {0x00002, 0x00}, {0x3FFF2, 0x01}}};
-  FlashChip chip{&driver};
-};
+std::vector<std::string> Requests(const trace::RunPart& part) {
+  std::vector<std::string> requests;
+  for (const trace::ExpectedCycle& cycle : part.cycles) {
+    requests.push_back(cycle.request);
+  }
+  return requests;
+}
 
 TEST_F(ProbesTest, EachProbeIsItsCommandCyclesWaitsAndReadsInOrder) {
-  EXPECT_EQ(Probe1(chip), 0x071F);
-  EXPECT_EQ(driver.Cycles(), kProbe1Cycles);
-  driver.Forget();
-  EXPECT_EQ(Probe2(chip), 0x0100);
-  EXPECT_EQ(driver.Cycles(), kProbe2Cycles);
-  driver.Forget();
-  EXPECT_EQ(Probe3(chip), 0x0100);
-  EXPECT_EQ(driver.Cycles(), kProbe3Cycles);
+  RunAll(0x1F, 0x07);
+  decoded = trace::Decode(accesses);
+  const std::vector<trace::RunPart>& run = trace::CompleteRun();
+  ASSERT_EQ(run.size(), 4U);
+  for (std::size_t p = 0; p < run.size(); ++p) {
+    EXPECT_EQ(PartCycles(p), Requests(run[p])) << run[p].name;
+  }
+  const trace::CheckResult waits =
+      trace::CheckWaits(accesses, decoded, run, kCounterStepNanoseconds);
+  EXPECT_TRUE(waits.matches) << waits.message;
+  // The identification bytes, then the blocks' protection before and after
+  // the six-cycle command, which locks the simulated chip's top block.
+  EXPECT_EQ(results, (std::vector<ProbeResult>{0x071F, 0x0000, 0x0100}));
+}
+
+TEST_F(ProbesTest, TheRunReadsAsItsCommands) {
+  RunAll(0x1F, 0x07);
+  decoded = trace::Decode(accesses);
+  std::vector<std::string> commands;
+  for (const trace::Command& command : trace::DecodeCommands(decoded.cycles)) {
+    commands.push_back(command.Text(decoded.cycles));
+  }
+  EXPECT_EQ(
+      commands,
+      (std::vector<std::string>{
+          "bring-up", "chip access on", "identification exit (0xF0)", "identification entry (0x90)",
+          "read 0x00000 -> 0x1F", "read 0x00001 -> 0x07", "read 0x00002 -> 0x00",
+          "read 0x3FFF2 -> 0x00", "six-cycle command 0x80/0x40", "write 0x02AAA <- 0xAA",
+          "identification exit (0xF0)", "identification entry (0x90)", "read 0x00002 -> 0x00",
+          "read 0x3FFF2 -> 0x01", "identification exit (0xF0)", "chip access off"}));
 }
 
 TEST_F(ProbesTest, TheFirstByteReadIsTheLowByte) {
-  CycleRecordingDriver swapped{
-      {{0x00000, 0x07}, {0x00001, 0x1F}, {0x00002, 0xFF}, {0x3FFF2, 0x80}}};
-  FlashChip other(&swapped);
-  EXPECT_EQ(Probe1(other), 0x1F07);
-  EXPECT_EQ(Probe2(other), 0x80FF);
-  EXPECT_EQ(Probe3(other), 0x80FF);
+  RunAll(0x07, 0x1F);
+  EXPECT_EQ(results, (std::vector<ProbeResult>{0x1F07, 0x0000, 0x0100}));
 }
 
 }  // namespace

@@ -124,4 +124,14 @@ TEST_F(InstalledLayout, WithTheSimulatorOnTheLibraryPathTheProgramRunsOnIt) {
   EXPECT_EQ(result.standardError, "");
 }
 
+TEST_F(InstalledLayout, TheTraceToolStandsBesideTheProgram) {
+  const ScratchFolder folder;
+  ProgramRun run;
+  run.command = {(Installed(QUORVIN_INSTALL_BINDIR) / "quorvin-trace").string(), "decode",
+                 folder.Write("run.trace", "100 out 037A 00\n250 out 037A 04\n").string()};
+  const ProgramResult result = RunProgram(run);
+  EXPECT_EQ(result.exitCode, 0) << result.standardError;
+  EXPECT_EQ(result.standardOutput, "        0.000 us  line      1  chip access on\n");
+}
+
 }  // namespace

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,9 @@
 #include "SimulatedReport.h"
 #include "StagedProgram.h"
 #include "WaitAllowance.h"
+#include "trace/BusCycles.h"
+#include "trace/CompleteRun.h"
+#include "trace/RunCheck.h"
 
 namespace {
 
@@ -21,81 +23,8 @@ using testing_support::ReadTrace;
 using testing_support::StagedProgram;
 using testing_support::TracedAccess;
 
-constexpr std::uint16_t kData = 0x378;
 constexpr std::uint16_t kStatus = 0x379;
 constexpr std::uint16_t kControl = 0x37A;
-
-/// What the programmer made of the traffic, with the trace position of the
-/// access that completed it.
-struct BusEvent {
-  std::string text;  ///< "W 05555 AA", "R 00002", "access on", "access off"
-  std::size_t index;
-};
-
-/// Reads the trace the way the programmer's lines are wired: data bit 0
-/// rising clocks data bit 1 into the address; data bit 2 rising with data
-/// bit 1 high starts a read at that address; control bit 3 falling in
-/// parallel mode (control bit 1) writes the data byte; control bit 2 frames
-/// chip access.
-std::vector<BusEvent> DecodeBus(const std::vector<TracedAccess>& trace) {
-  std::vector<BusEvent> events;
-  unsigned int data = 0;
-  unsigned int control = 0;
-  unsigned int address = 0;
-  char text[32];
-  for (std::size_t i = 0; i < trace.size(); ++i) {
-    const TracedAccess& access = trace[i];
-    if (!access.isWrite) {
-      continue;
-    }
-    const unsigned int value = access.value;
-    if (access.port == kData) {
-      const unsigned int rising = ~data & value;
-      if ((control & 0x02) == 0 && (rising & 0x01) != 0) {
-        address = ((address << 1) | ((value >> 1) & 1U)) & 0xFFFFFFU;
-      }
-      if ((control & 0x02) == 0 && (rising & 0x04) != 0 && (value & 0x02) != 0) {
-        std::snprintf(text, sizeof text, "R %05X", address);
-        events.push_back({text, i});
-      }
-      data = value;
-    } else if (access.port == kControl) {
-      const unsigned int falling = control & ~value;
-      const unsigned int rising = ~control & value;
-      if ((falling & 0x08) != 0 && (value & 0x02) != 0) {
-        std::snprintf(text, sizeof text, "W %05X %02X", address, data);
-        events.push_back({text, i});
-      }
-      if ((rising & 0x04) != 0) {
-        events.push_back({"access on", i});
-      }
-      if ((falling & 0x04) != 0) {
-        events.push_back({"access off", i});
-      }
-      control = value;
-    }
-  }
-  return events;
-}
-
-/// The bus events of a complete run; "+20ms" marks where the program must
-/// wait 20 ms after the event before it.
-const std::vector<std::string> kRunEvents = {
-    // Bring-up raises and drops control bit 2.
-    "access on", "access off",
-    // First probe.
-    "access on", "W 05555 AA", "W 02AAA 55", "W 05555 F0", "+20ms", "W 05555 AA", "W 02AAA 55",
-    "W 05555 90", "+20ms", "R 00000", "R 00001",
-    // Second probe.
-    "R 00002", "R 3FFF2", "W 05555 AA", "W 02AAA 55", "W 05555 80", "W 05555 AA", "W 02AAA 55",
-    "W 05555 40", "W 02AAA AA", "+20ms", "W 05555 AA", "W 02AAA 55", "W 05555 F0", "+20ms",
-    // Third probe.
-    "W 05555 AA", "W 02AAA 55", "W 05555 90", "+20ms", "R 00002", "R 3FFF2", "W 05555 AA",
-    "W 02AAA 55", "W 05555 F0", "+20ms", "access off"};
-
-std::int64_t GapBefore(const std::vector<TracedAccess>& trace, std::size_t index) {
-  return trace[index].nanoseconds - trace[index - 1].nanoseconds;
-}
 
 class FullRunTest : public ::testing::Test {
  protected:
@@ -116,17 +45,19 @@ TEST_F(FullRunTest, PrintsTheReportOfTheSimulatedChip) {
 }
 
 TEST_F(FullRunTest, MakesExactlyTheBusCyclesOfTheThreeProbes) {
-  std::vector<std::string> events;
-  for (const BusEvent& event : DecodeBus(trace)) {
-    events.push_back(event.text);
+  // The cycles as the tool asks for them, read values aside: the bring-up's,
+  // then each probe's.
+  std::vector<std::string> cycles;
+  for (const trace::BusCycle& cycle : trace::Decode(trace).cycles) {
+    cycles.push_back(cycle.Request());
   }
   std::vector<std::string> expected;
-  for (const std::string& event : kRunEvents) {
-    if (event != "+20ms") {
-      expected.push_back(event);
+  for (const trace::RunPart& part : trace::CompleteRun()) {
+    for (const trace::ExpectedCycle& cycle : part.cycles) {
+      expected.push_back(cycle.request);
     }
   }
-  EXPECT_EQ(events, expected);
+  EXPECT_EQ(cycles, expected);
 }
 
 TEST_F(FullRunTest, WritesAndReadsThePortTheExpectedNumberOfTimes) {
@@ -148,40 +79,17 @@ TEST_F(FullRunTest, WritesAndReadsThePortTheExpectedNumberOfTimes) {
 }
 
 TEST_F(FullRunTest, EveryWaitLastsAtLeastItsLength) {
-  const std::vector<BusEvent> events = DecodeBus(trace);
-  ASSERT_EQ(events.size() + 6, kRunEvents.size());
+  // 15 ms of bring-up, 10 us after chip access opens and before it closes,
+  // 1 us of write strobe in each of the 22 write cycles, 20 ms after each of
+  // the six commands that need it.
+  EXPECT_EQ(trace::CountWaits(trace::CompleteRun()), 31U);
   const std::int64_t allowance = testing_support::WaitAllowanceNanoseconds();
   SCOPED_TRACE("a wait may show " + std::to_string(allowance) + " ns short");
-  int waits = 0;
-
-  // 15 ms after bring-up raises control bit 2, before the status reading.
-  EXPECT_GE(GapBefore(trace, events[0].index + 1), 15000000 - allowance);
-  ++waits;
-  // 10 µs after chip access opens and before it closes.
-  EXPECT_GE(GapBefore(trace, events[2].index + 1), 10000 - allowance);
-  EXPECT_GE(GapBefore(trace, events.back().index), 10000 - allowance);
-  waits += 2;
-  // 1 µs of write strobe before each write lands.
-  for (const BusEvent& event : events) {
-    if (event.text[0] == 'W') {
-      EXPECT_GE(GapBefore(trace, event.index), 1000 - allowance) << event.text;
-      ++waits;
-    }
-  }
-  // 20 ms after each command that needs it: from the end of its last write
-  // cycle (parallel mode off) to the next access.
-  std::size_t e = 0;
-  for (std::size_t k = 0; k < kRunEvents.size(); ++k) {
-    if (kRunEvents[k] == "+20ms") {
-      const std::size_t endOfCycle = events[e - 1].index + 1;
-      EXPECT_GE(GapBefore(trace, endOfCycle + 1), 20000000 - allowance)
-          << "after event " << e - 1 << " " << events[e - 1].text;
-      ++waits;
-    } else {
-      ++e;
-    }
-  }
-  EXPECT_EQ(waits, 31);
+  const trace::DecodedTrace decoded = trace::Decode(trace);
+  ASSERT_TRUE(trace::CheckCycles(trace, decoded, trace::CompleteRun()).matches);
+  const trace::CheckResult waits =
+      trace::CheckWaits(trace, decoded, trace::CompleteRun(), allowance);
+  EXPECT_TRUE(waits.matches) << waits.message;
 }
 
 struct StatusCase {

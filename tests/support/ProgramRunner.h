@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "trace/PortAccess.h"
+
 namespace testing_support {
 
 /// How to start a program for a test.
@@ -72,14 +74,10 @@ class ScratchFolder {
 };
 
 /// One line of a port trace.
-struct TracedAccess {
-  std::int64_t nanoseconds = 0;
-  bool isWrite = false;
-  std::uint16_t port = 0;
-  std::uint8_t value = 0;
-};
+using TracedAccess = trace::PortAccess;
 
-/// Reads a port trace file; a line that does not parse fails the test.
+/// Reads a port trace file with the trace library; a trace it cannot read
+/// fails the test, naming the line.
 std::vector<TracedAccess> ReadTrace(const std::filesystem::path& file);
 
 std::string ReadFile(const std::filesystem::path& file);

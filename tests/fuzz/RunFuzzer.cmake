@@ -1,0 +1,26 @@
+# Runs the trace fuzzer for SECONDS over seeds made here: the trace of a
+# complete run of PROGRAM on the simulated programmer beside it, and a few
+# malformed traces. Any crash or sanitizer report fails the test, and the
+# input that caused it is left in WORK_DIR.
+file(REMOVE_RECURSE "${WORK_DIR}")
+file(MAKE_DIRECTORY "${WORK_DIR}/seeds" "${WORK_DIR}/corpus")
+
+# The pause returns at the end of its input.
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env "QUORVIN_TRACE=${WORK_DIR}/seeds/complete-run"
+                        "${PROGRAM}"
+                INPUT_FILE /dev/null OUTPUT_QUIET RESULT_VARIABLE run_status)
+if(NOT run_status EQUAL 0)
+  message(FATAL_ERROR "the program's run for the seed trace failed: ${run_status}")
+endif()
+file(WRITE "${WORK_DIR}/seeds/truncated" "100 out 0378 00\n200 out 037A 0")
+file(WRITE "${WORK_DIR}/seeds/backwards" "100 out 0378 00\n50 in 0379 87\n")
+file(WRITE "${WORK_DIR}/seeds/unknown-port" "100 out 03BC 00\n")
+file(WRITE "${WORK_DIR}/seeds/read-back" "1 out 037A 04\n2 out 0378 02\n3 out 0378 06\n4 in 0379 87\n5 out 0378 04\n")
+
+execute_process(COMMAND "${FUZZER}" -max_total_time=${SECONDS} -max_len=100000 -timeout=20
+                        "${WORK_DIR}/corpus" "${WORK_DIR}/seeds"
+                WORKING_DIRECTORY "${WORK_DIR}"
+                RESULT_VARIABLE fuzz_status)
+if(NOT fuzz_status EQUAL 0)
+  message(FATAL_ERROR "the trace fuzzer found a fault (status ${fuzz_status}); the input is in ${WORK_DIR}")
+endif()

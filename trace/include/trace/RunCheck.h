@@ -1,0 +1,50 @@
+#pragma once
+
+// Compares a trace with the complete run the tool makes.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "trace/BusCycles.h"
+#include "trace/CompleteRun.h"
+#include "trace/PortAccess.h"
+
+namespace trace {
+
+/// The first difference found, or none.
+struct CheckResult {
+  bool matches = true;
+  /// The trace line it is on (0: the trace as a whole).
+  std::size_t line = 0;
+  /// "line 88: expected write 0x05555 <- 0xAA (probe 1, cycle 2 of 9), found
+  /// write 0x05555 <- 0xAB: ...".
+  std::string message;
+};
+
+/// The cycles, as the tool asks for them, are exactly those of `parts`. A
+/// cycle that differs is named at the line where it first goes astray: the
+/// address clock of the first wrong address bit, or the data write of the
+/// wrong byte.
+CheckResult CheckCycles(const std::vector<PortAccess>& accesses, const DecodedTrace& decoded,
+                        const std::vector<RunPart>& parts);
+
+/// Every wait of `parts`, and every write strobe, lasted at least its length
+/// less `allowanceNanoseconds`. Looks at the cycles that match.
+CheckResult CheckWaits(const std::vector<PortAccess>& accesses, const DecodedTrace& decoded,
+                       const std::vector<RunPart>& parts, std::int64_t allowanceNanoseconds);
+
+/// The complete run's counts of writes and reads, every read of the status
+/// register, and the control register parked at the end.
+CheckResult CheckCounts(const std::vector<PortAccess>& accesses);
+
+/// All three against CompleteRun(), in that order.
+CheckResult CheckCompleteRun(const std::vector<PortAccess>& accesses,
+                             std::int64_t allowanceNanoseconds);
+
+/// How many waits CheckWaits looks at for `parts`: the expected ones and
+/// one strobe per write cycle.
+std::size_t CountWaits(const std::vector<RunPart>& parts);
+
+}  // namespace trace

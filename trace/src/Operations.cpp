@@ -1,0 +1,233 @@
+#include "trace/Operations.h"
+
+#include "trace/Wiring.h"
+
+namespace trace {
+
+namespace {
+
+constexpr int kReadBackSamples = 8;
+
+/// Follows the lines access by access and closes an operation when an
+/// access completes one.
+class OperationDecoder {
+ public:
+  explicit OperationDecoder(const std::vector<PortAccess>& trace) : accesses(trace) {}
+
+  std::vector<Operation> Decode() {
+    for (index = 0; index < accesses.size(); ++index) {
+      const PortAccess& access = accesses[index];
+      if (access.port == kDataPort && access.isWrite) {
+        Data(access.value);
+      } else if (access.port == kControlPort && access.isWrite) {
+        Control(access.value);
+      } else if (access.port == kStatusPort && !access.isWrite) {
+        Status(access.value);
+      }
+    }
+    FinishShift();
+    // What the trace cut short still shows.
+    index = accesses.empty() ? 0 : accesses.size() - 1;
+    if (reading) {
+      reading = false;
+      Close(readBack);
+    }
+    if (inParallel) {
+      inParallel = false;
+      Close(parallel);
+    }
+    return operations;
+  }
+
+ private:
+  void Data(unsigned int value) {
+    const unsigned int rising = ~data & value;
+    data = value;
+    if ((control & kParallelMode) != 0) {
+      if (inParallel) {
+        parallel.byteAccess = index;
+      }
+      // The lines carry a chip byte and clock nothing.
+      return;
+    }
+    if ((rising & kAddressClock) != 0) {
+      if (!shifting) {
+        open = Operation{};
+        open.kind = OperationKind::AddressShift;
+        shifting = true;
+      }
+      open.address = (open.address << 1) | ((value & kAddressData) != 0 ? 1U : 0U);
+      ++open.bitCount;
+      open.clockAccesses.push_back(index);
+      shiftEnd = index;
+      return;
+    }
+    if ((rising & kReadClock) != 0) {
+      if ((value & kAddressData) != 0) {
+        FinishShift();
+        FinishReadBack();
+        readBack = Operation{};
+        readBack.kind = OperationKind::ReadBack;
+        reading = true;
+        shiftsAfterSamples = 0;
+      } else if (reading && readBack.sampleCount > 0) {
+        ++shiftsAfterSamples;
+        if (shiftsAfterSamples == kReadBackSamples) {
+          reading = false;
+          Close(readBack);
+        }
+      }
+    }
+  }
+
+  void Control(unsigned int value) {
+    const unsigned int rising = ~control & value;
+    const unsigned int falling = control & ~value;
+    control = value;
+    if ((rising & kParallelMode) != 0) {
+      FinishShift();
+      FinishReadBack();
+      parallel = Operation{};
+      parallel.kind = OperationKind::ParallelWrite;
+      parallel.byteAccess = index;
+      inParallel = true;
+    }
+    if (inParallel && (value & kWriteStrobe) != 0) {
+      strobeHighSince = accesses[index].nanoseconds;
+      strobeHeld = true;
+      parallel.strobeHighAccess = index;
+    }
+    if (inParallel && (falling & kWriteStrobe) != 0) {
+      parallel.strobed = true;
+      parallel.value = static_cast<std::uint8_t>(data);
+      parallel.strobeFallAccess = index;
+      parallel.strobeNanoseconds = strobeHeld ? accesses[index].nanoseconds - strobeHighSince : 0;
+      if (!strobeHeld) {
+        parallel.strobeHighAccess = index;
+      }
+    }
+    if (inParallel && (falling & kParallelMode) != 0) {
+      inParallel = false;
+      strobeHeld = false;
+      Close(parallel);
+    }
+    if ((rising & kChipAccess) != 0) {
+      FinishShift();
+      Operation on;
+      on.kind = OperationKind::AccessOn;
+      Close(on);
+    }
+    if ((falling & kChipAccess) != 0) {
+      FinishShift();
+      Operation off;
+      off.kind = OperationKind::AccessOff;
+      Close(off);
+    }
+  }
+
+  void Status(unsigned int value) {
+    if (reading) {
+      if (readBack.sampleCount < kReadBackSamples && shiftsAfterSamples == readBack.sampleCount) {
+        readBack.samples[static_cast<std::size_t>(readBack.sampleCount)] =
+            static_cast<std::uint8_t>(value);
+        // A low line is a 1 bit; the first sample is the top bit.
+        if ((value & kReadBack) == 0) {
+          readBack.value = static_cast<std::uint8_t>(
+              readBack.value | (0x80U >> static_cast<unsigned int>(readBack.sampleCount)));
+        }
+        ++readBack.sampleCount;
+        return;
+      }
+    }
+    FinishShift();
+    Operation read;
+    read.kind = OperationKind::StatusRead;
+    read.value = static_cast<std::uint8_t>(value);
+    Close(read);
+  }
+
+  /// Closes a pending address shift at its last clock edge.
+  void FinishShift() {
+    if (!shifting) {
+      return;
+    }
+    shifting = false;
+    const std::size_t now = index;
+    index = shiftEnd;
+    Close(open);
+    index = now;
+  }
+
+  /// Adds `operation`, completed by the current access.
+  void Close(Operation operation) {
+    // A shift still open ended before this operation.
+    if (operation.kind != OperationKind::AddressShift) {
+      FinishShift();
+    }
+    // An operation completed by an access an earlier one took has none of
+    // its own but that one.
+    operation.firstAccess = nextFirst <= index ? nextFirst : index;
+    operation.lastAccess = index;
+    // The idle accesses before it, up to the first wait among them, go to
+    // the operation before: they ended that operation.
+    if (!operations.empty()) {
+      // From the gap right after the operation before: a wait there leaves
+      // every idle access with this one.
+      for (std::size_t i = nextFirst - 1; i < index && i + 1 < accesses.size(); ++i) {
+        if (accesses[i + 1].nanoseconds - accesses[i].nanoseconds >= kWaitThresholdNanoseconds) {
+          if (i >= nextFirst) {
+            operations.back().lastAccess = i;
+            operation.firstAccess = i + 1;
+          }
+          break;
+        }
+      }
+    }
+    operations.push_back(operation);
+    nextFirst = index + 1 > nextFirst ? index + 1 : nextFirst;
+  }
+
+  /// Closes a read-back that something else cut short, at the access before.
+  void FinishReadBack() {
+    if (!reading) {
+      return;
+    }
+    reading = false;
+    if (index == 0) {
+      return;
+    }
+    const std::size_t now = index;
+    index = now - 1;
+    Close(readBack);
+    index = now;
+  }
+
+  const std::vector<PortAccess>& accesses;
+  std::vector<Operation> operations;
+  std::size_t index = 0;
+  std::size_t nextFirst = 0;
+
+  unsigned int data = 0;
+  unsigned int control = 0;
+
+  bool shifting = false;
+  Operation open;
+  std::size_t shiftEnd = 0;
+
+  bool reading = false;
+  Operation readBack;
+  int shiftsAfterSamples = 0;
+
+  bool inParallel = false;
+  Operation parallel;
+  bool strobeHeld = false;
+  std::int64_t strobeHighSince = 0;
+};
+
+}  // namespace
+
+std::vector<Operation> DecodeOperations(const std::vector<PortAccess>& accesses) {
+  return OperationDecoder(accesses).Decode();
+}
+
+}  // namespace trace

@@ -1,0 +1,120 @@
+#include "trace/PortLevels.h"
+
+#include "trace/Wiring.h"
+
+namespace trace {
+
+namespace {
+
+enum class Register { Data, Status, Control };
+
+/// Where a one-bit signal comes from, and whether the port inverts it
+/// between the register and the pin shown.
+struct BitSource {
+  Register reg;
+  unsigned int mask;
+  bool inverted;
+};
+
+struct SignalSource {
+  Signal signal;
+  BitSource bit;  ///< unused for the data byte
+  bool wholeDataByte;
+};
+
+const std::vector<SignalSource>& RegisterSources() {
+  static const std::vector<SignalSource> sources = {
+      {{"address_clock", 1}, {Register::Data, kAddressClock, false}, false},
+      {{"address_data", 1}, {Register::Data, kAddressData, false}, false},
+      {{"read_clock", 1}, {Register::Data, kReadClock, false}, false},
+      {{"data", 8}, {Register::Data, 0xFF, false}, true},
+      {{"hold", 1}, {Register::Control, kHold, false}, false},
+      {{"parallel_mode", 1}, {Register::Control, kParallelMode, false}, false},
+      {{"chip_access", 1}, {Register::Control, kChipAccess, false}, false},
+      {{"write_strobe", 1}, {Register::Control, kWriteStrobe, false}, false},
+      {{"read_back", 1}, {Register::Status, kReadBack, false}, false},
+  };
+  return sources;
+}
+
+const std::vector<SignalSource>& PinSources() {
+  static const std::vector<SignalSource> sources = [] {
+    std::vector<SignalSource> pins;
+    pins.push_back({{"pin1_hold", 1}, {Register::Control, kHold, true}, false});
+    for (unsigned int bit = 0; bit < 8; ++bit) {
+      pins.push_back({{"pin" + std::to_string(bit + 2) + "_d" + std::to_string(bit), 1},
+                      {Register::Data, 1U << bit, false},
+                      false});
+    }
+    pins.push_back({{"pin14_parallel_mode", 1}, {Register::Control, kParallelMode, true}, false});
+    pins.push_back({{"pin16_chip_access", 1}, {Register::Control, kChipAccess, false}, false});
+    pins.push_back({{"pin17_write_strobe", 1}, {Register::Control, kWriteStrobe, true}, false});
+    pins.push_back({{"pin10_read_back", 1}, {Register::Status, kReadBack, false}, false});
+    pins.push_back({{"pin11_busy", 1}, {Register::Status, kBusy, true}, false});
+    return pins;
+  }();
+  return sources;
+}
+
+const std::vector<SignalSource>& Sources(SignalView view) {
+  return view == SignalView::Registers ? RegisterSources() : PinSources();
+}
+
+int RegisterValue(Register reg, const RegisterLevels& levels) {
+  switch (reg) {
+    case Register::Data:
+      return levels.data;
+    case Register::Status:
+      return levels.status;
+    case Register::Control:
+      return levels.control;
+  }
+  return -1;
+}
+
+}  // namespace
+
+void RegisterLevels::Apply(const PortAccess& access) {
+  if (access.port == kDataPort) {
+    data = access.value;
+  } else if (access.port == kControlPort) {
+    control = access.value;
+  } else if (access.port == kStatusPort && !access.isWrite) {
+    status = access.value;
+  }
+}
+
+const std::vector<Signal>& Signals(SignalView view) {
+  static const auto names = [](SignalView v) {
+    std::vector<Signal> signals;
+    for (const SignalSource& source : Sources(v)) {
+      signals.push_back(source.signal);
+    }
+    return signals;
+  };
+  static const std::vector<Signal> registers = names(SignalView::Registers);
+  static const std::vector<Signal> pins = names(SignalView::Pins);
+  return view == SignalView::Registers ? registers : pins;
+}
+
+std::string SignalValue(SignalView view, std::size_t index, const RegisterLevels& levels) {
+  const SignalSource& source = Sources(view).at(index);
+  const int value = RegisterValue(source.bit.reg, levels);
+  if (source.wholeDataByte) {
+    if (value < 0) {
+      return std::string(8, 'x');
+    }
+    std::string bits;
+    for (int bit = 7; bit >= 0; --bit) {
+      bits += ((static_cast<unsigned int>(value) >> bit) & 1U) != 0 ? '1' : '0';
+    }
+    return bits;
+  }
+  if (value < 0) {
+    return "x";
+  }
+  const bool high = (static_cast<unsigned int>(value) & source.bit.mask) != 0;
+  return (high != source.bit.inverted) ? "1" : "0";
+}
+
+}  // namespace trace

@@ -1,0 +1,217 @@
+#include "trace/RunCheck.h"
+
+#include <cstdio>
+
+#include "trace/Commands.h"
+#include "trace/Operations.h"
+#include "trace/Wiring.h"
+
+namespace trace {
+
+namespace {
+
+CheckResult Difference(std::size_t line, const std::string& what) {
+  CheckResult result;
+  result.matches = false;
+  result.line = line;
+  result.message = (line > 0 ? "line " + std::to_string(line) + ": " : std::string()) + what;
+  return result;
+}
+
+/// The expected cycles one after another, each with the part it belongs to.
+struct ExpectedStep {
+  const RunPart* part;
+  std::size_t indexInPart;
+  const ExpectedCycle* cycle;
+};
+
+std::string Where(const ExpectedStep& step) {
+  return step.part->name + ", cycle " + std::to_string(step.indexInPart + 1) + " of " +
+         std::to_string(step.part->cycles.size());
+}
+
+std::string Microseconds(std::int64_t nanoseconds) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%.3f us", static_cast<double>(nanoseconds) / 1000.0);
+  return text;
+}
+
+bool IsWriteRequest(const std::string& request) { return request.rfind("write ", 0) == 0; }
+
+std::vector<ExpectedStep> Steps(const std::vector<RunPart>& parts) {
+  std::vector<ExpectedStep> steps;
+  for (const RunPart& part : parts) {
+    for (std::size_t i = 0; i < part.cycles.size(); ++i) {
+      steps.push_back({&part, i, &part.cycles[i]});
+    }
+  }
+  return steps;
+}
+
+/// Where a cycle that differs from `request` first goes astray, as an index
+/// into the trace, and how.
+std::size_t Astray(const DecodedTrace& decoded, const BusCycle& cycle, const std::string& request,
+                   std::string& how) {
+  unsigned int address = 0;
+  unsigned int byte = 0;
+  const bool isWrite = std::sscanf(request.c_str(), "write 0x%X <- 0x%X", &address, &byte) == 2;
+  const bool isRead = !isWrite && std::sscanf(request.c_str(), "read 0x%X", &address) == 1;
+  const bool sameKind =
+      (isWrite && cycle.kind == CycleKind::Write) || (isRead && cycle.kind == CycleKind::Read);
+  if (!sameKind) {
+    return cycle.firstAccess;
+  }
+  const Operation& shift = decoded.operations[cycle.firstOperation];
+  for (int bit = 0; bit < kAddressBits; ++bit) {
+    const unsigned int mask = 1U << (kAddressBits - 1 - bit);
+    if ((shift.address & mask) != (address & mask)) {
+      how = ": address bit " + std::to_string(kAddressBits - 1 - bit) + " is " +
+            ((shift.address & mask) != 0 ? "1" : "0");
+      return shift.clockAccesses[static_cast<std::size_t>(bit)];
+    }
+  }
+  if (isWrite && cycle.value != byte) {
+    how = ": the byte on the data lines";
+    return decoded.operations[cycle.lastOperation].byteAccess;
+  }
+  return cycle.firstAccess;
+}
+
+}  // namespace
+
+CheckResult CheckCycles(const std::vector<PortAccess>& accesses, const DecodedTrace& decoded,
+                        const std::vector<RunPart>& parts) {
+  const std::vector<ExpectedStep> steps = Steps(parts);
+  const std::vector<BusCycle>& cycles = decoded.cycles;
+  for (std::size_t i = 0; i < steps.size() || i < cycles.size(); ++i) {
+    if (i >= cycles.size()) {
+      const std::size_t lastLine = accesses.empty() ? 0 : accesses.back().line;
+      return Difference(lastLine, "the trace ends here; expected " + steps[i].cycle->request +
+                                      " (" + Where(steps[i]) + ") and " +
+                                      std::to_string(steps.size() - i - 1) + " cycles more");
+    }
+    const std::size_t first = accesses[cycles[i].firstAccess].line;
+    const std::size_t last = accesses[cycles[i].lastAccess].line;
+    const std::string lines =
+        " (the cycle's lines " + std::to_string(first) + " to " + std::to_string(last) + ")";
+    if (i >= steps.size()) {
+      return Difference(first, "expected the end of the run, found " + cycles[i].Text() + lines);
+    }
+    if (cycles[i].Request() != steps[i].cycle->request) {
+      std::string how;
+      const std::size_t at = Astray(decoded, cycles[i], steps[i].cycle->request, how);
+      return Difference(accesses[at].line, "expected " + steps[i].cycle->request + " (" +
+                                               Where(steps[i]) + "), found " + cycles[i].Text() +
+                                               how + lines);
+    }
+  }
+  return {};
+}
+
+CheckResult CheckWaits(const std::vector<PortAccess>& accesses, const DecodedTrace& decoded,
+                       const std::vector<RunPart>& parts, std::int64_t allowanceNanoseconds) {
+  const std::vector<ExpectedStep> steps = Steps(parts);
+  const std::vector<BusCycle>& cycles = decoded.cycles;
+  const auto tooShort = [&](std::size_t before, std::uint32_t microseconds,
+                            const std::string& what) -> CheckResult {
+    const std::int64_t gap = accesses[before + 1].nanoseconds - accesses[before].nanoseconds;
+    const std::int64_t needed = static_cast<std::int64_t>(microseconds) * 1000;
+    if (gap >= needed - allowanceNanoseconds) {
+      return {};
+    }
+    return Difference(accesses[before + 1].line,
+                      what + " lasted " + Microseconds(gap) + " (from line " +
+                          std::to_string(accesses[before].line) + "); expected at least " +
+                          Microseconds(needed) + ", less " + std::to_string(allowanceNanoseconds) +
+                          " ns allowed for the counter");
+  };
+  for (std::size_t i = 0; i < steps.size() && i < cycles.size(); ++i) {
+    const ExpectedCycle& expected = *steps[i].cycle;
+    const BusCycle& cycle = cycles[i];
+    if (cycle.Request() != expected.request) {
+      continue;
+    }
+    const std::string name = expected.request + " (" + Where(steps[i]) + ")";
+    CheckResult result;
+    if (IsWriteRequest(expected.request) && cycle.kind == CycleKind::Write) {
+      const std::int64_t needed = static_cast<std::int64_t>(kWriteStrobeMicroseconds) * 1000;
+      if (cycle.strobeNanoseconds < needed - allowanceNanoseconds) {
+        const Operation& write = decoded.operations[cycle.lastOperation];
+        return Difference(accesses[write.strobeFallAccess].line,
+                          "the write strobe of " + name + " lasted " +
+                              Microseconds(cycle.strobeNanoseconds) + " (from line " +
+                              std::to_string(accesses[write.strobeHighAccess].line) +
+                              "); expected at least " + Microseconds(needed) + ", less " +
+                              std::to_string(allowanceNanoseconds) + " ns allowed for the counter");
+      }
+    }
+    if (expected.waitAfterMicroseconds > 0) {
+      if (cycle.lastAccess + 1 >= accesses.size()) {
+        return Difference(accesses[cycle.lastAccess].line,
+                          "the trace ends before the wait after " + name);
+      }
+      result = tooShort(cycle.lastAccess, expected.waitAfterMicroseconds, "the wait after " + name);
+    }
+    if (result.matches && expected.waitBeforeEndMicroseconds > 0 &&
+        cycle.lastAccess > cycle.firstAccess) {
+      result = tooShort(cycle.lastAccess - 1, expected.waitBeforeEndMicroseconds,
+                        "the wait before the end of " + name);
+    }
+    if (!result.matches) {
+      return result;
+    }
+  }
+  return {};
+}
+
+CheckResult CheckCounts(const std::vector<PortAccess>& accesses) {
+  if (accesses.empty()) {
+    return Difference(0, "the trace is empty");
+  }
+  std::size_t writes = 0;
+  std::size_t reads = 0;
+  for (const PortAccess& access : accesses) {
+    if (!access.isWrite && access.port != kStatusPort) {
+      return Difference(access.line, "a read of a register other than status");
+    }
+    (access.isWrite ? writes : reads) += 1;
+  }
+  if (writes != kCompleteRunWrites || reads != kCompleteRunReads) {
+    return Difference(0, "the trace has " + std::to_string(writes) + " port writes and " +
+                             std::to_string(reads) + " reads; the complete run makes " +
+                             std::to_string(kCompleteRunWrites) + " and " +
+                             std::to_string(kCompleteRunReads));
+  }
+  const PortAccess& last = accesses.back();
+  if (!(last.isWrite && last.port == kControlPort && last.value == kParkedControl)) {
+    return Difference(last.line,
+                      "the run ends with the control register parked: expected "
+                      "out 037A 09");
+  }
+  return {};
+}
+
+CheckResult CheckCompleteRun(const std::vector<PortAccess>& accesses,
+                             std::int64_t allowanceNanoseconds) {
+  const DecodedTrace decoded = Decode(accesses);
+  CheckResult result = CheckCycles(accesses, decoded, CompleteRun());
+  if (result.matches) {
+    result = CheckWaits(accesses, decoded, CompleteRun(), allowanceNanoseconds);
+  }
+  if (result.matches) {
+    result = CheckCounts(accesses);
+  }
+  return result;
+}
+
+std::size_t CountWaits(const std::vector<RunPart>& parts) {
+  std::size_t count = 0;
+  for (const ExpectedStep& step : Steps(parts)) {
+    count += IsWriteRequest(step.cycle->request) ? 1U : 0U;
+    count += step.cycle->waitAfterMicroseconds > 0 ? 1U : 0U;
+    count += step.cycle->waitBeforeEndMicroseconds > 0 ? 1U : 0U;
+  }
+  return count;
+}
+
+}  // namespace trace

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <functional>
+#include <ostream>
+#include <string>
+
+/// Writes what `write` puts out into the file `path` ("-" is standard
+/// output). Returns an empty string, or a message naming the path and the
+/// cause when the file cannot be made or written whole.
+std::string WriteOutput(const std::string& path, const std::function<void(std::ostream&)>& write);
