@@ -29,21 +29,19 @@ constexpr std::int64_t kCounterStepNanoseconds = 100;
 class ProbesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    fake::Platform& fake = fake::Reset();
+    fake::Platform& fake = fake::State();
     fake.step = kCounterStepNanoseconds;
     fake.hardwareWrite = [this](std::int32_t port, std::int32_t value) {
-      Record(true, port, value);
+      Record(Written(port, value));
       programmer->Write(static_cast<std::uint16_t>(port), static_cast<std::uint8_t>(value));
     };
     fake.hardwareRead = [this](std::int32_t port) {
       const auto value =
           static_cast<std::int32_t>(programmer->Read(static_cast<std::uint16_t>(port)));
-      Record(false, port, value);
+      Record(Read(port, value));
       return value;
     };
   }
-
-  void TearDown() override { fake::Reset(); }
 
   /// Runs the bring-up and the three probes as the tool does, noting where
   /// each part's traffic begins.
@@ -53,7 +51,7 @@ class ProbesTest : public ::testing::Test {
     {
       Quorvin driver(0x378);
       FlashChip chip(&driver);
-      ASSERT_EQ(chip.Initialize(), 1);
+      ASSERT_EQ(chip.Initialize(), kProgrammerReady);
       partStarts.push_back(accesses.size());
       results.push_back(Probe1(chip));
       partStarts.push_back(accesses.size());
@@ -84,12 +82,29 @@ class ProbesTest : public ::testing::Test {
   trace::DecodedTrace decoded;
 
  private:
-  void Record(bool isWrite, std::int32_t port, std::int32_t value) {
+  static trace::PortAccess Written(std::int32_t port, std::int32_t value) {
+    trace::PortAccess access = Access(port, value);
+    access.isWrite = true;
+    return access;
+  }
+
+  static trace::PortAccess Read(std::int32_t port, std::int32_t value) {
+    trace::PortAccess access = Access(port, value);
+    access.isWrite = false;
+    return access;
+  }
+
+  static trace::PortAccess Access(std::int32_t port, std::int32_t value) {
     trace::PortAccess access;
-    access.nanoseconds = fake::State().counter;
-    access.isWrite = isWrite;
     access.port = static_cast<std::uint16_t>(port);
     access.value = static_cast<std::uint8_t>(value);
+    return access;
+  }
+
+  /// Notes an access as the trace would show it: at the counter's reading,
+  /// on the next line.
+  void Record(trace::PortAccess access) {
+    access.nanoseconds = fake::State().counter;
     access.line = accesses.size() + 1;
     accesses.push_back(access);
   }

@@ -28,7 +28,6 @@ using testing_support::RunProgram;
 using testing_support::ScratchFolder;
 
 constexpr char kVersion[] = QUORVIN_VERSION;
-constexpr bool kHasTraceProgram = QUORVIN_HAS_TRACE_PROGRAM;
 
 const std::string kPackageName =
     "quorvin-probe-" + std::string(kVersion) + "-" + QUORVIN_ZIP_SYSTEM;
@@ -98,10 +97,8 @@ TEST_F(WindowsZip, HoldsTheProgramItsReadmeAndTheSimulatorInASubfolder) {
       files.insert(entry.path().lexically_relative(Folder()).generic_string());
     }
   }
-  std::set<std::string> expected = {"quorvin-probe.exe", "README.txt", "simulator/io.dll"};
-  if (kHasTraceProgram) {
-    expected.insert("quorvin-trace.exe");
-  }
+  // quorvin-trace is built for the host only, so a Windows zip has none.
+  const std::set<std::string> expected = {"quorvin-probe.exe", "README.txt", "simulator/io.dll"};
   EXPECT_EQ(files, expected);
 }
 
