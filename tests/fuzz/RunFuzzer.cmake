@@ -1,13 +1,18 @@
 # Runs the trace fuzzer for SECONDS over seeds made here: the trace of a
-# complete run of PROGRAM on the simulated programmer beside it, and a few
+# complete run of PROGRAM on the simulated programmer SIM_LIBRARY, and a few
 # malformed traces. Any crash or sanitizer report fails the test, and the
 # input that caused it is left in WORK_DIR.
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}/seeds" "${WORK_DIR}/corpus")
 
-# The pause returns at the end of its input.
+# The program runs staged as installed, with the simulated programmer in the
+# hardware library's place, so that it finds the simulator by its RUNPATH
+# alone. The pause returns at the end of its input.
+file(COPY "${PROGRAM}" DESTINATION "${WORK_DIR}/staged/${PROGRAM_DIR}")
+file(COPY "${SIM_LIBRARY}" DESTINATION "${WORK_DIR}/staged/${LIBRARY_DIR}")
+get_filename_component(program_name "${PROGRAM}" NAME)
 execute_process(COMMAND "${CMAKE_COMMAND}" -E env "QUORVIN_TRACE=${WORK_DIR}/seeds/complete-run"
-                        "${PROGRAM}"
+                        "${WORK_DIR}/staged/${PROGRAM_DIR}/${program_name}"
                 INPUT_FILE /dev/null OUTPUT_QUIET RESULT_VARIABLE run_status)
 if(NOT run_status EQUAL 0)
   message(FATAL_ERROR "the program's run for the seed trace failed: ${run_status}")
