@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -107,3 +108,99 @@ TEST(RunCheck, AnEmptyTraceIsNoRun) {
 }
 
 }  // namespace
+
+/// A write cycle (0xAA to 0x5555) and a read cycle (at 0) as the tool makes
+/// them, one access a line.
+struct TwoCycles {
+  std::vector<std::string> lines = {"out 037A 0D"};
+  /// The lines that come after an operation's own first access and up to its
+  /// last: after the first address clock edge of a shift, parallel mode
+  /// rising, the read-back's load pulse.
+  std::vector<std::size_t> withinOperations;
+
+  TwoCycles() {
+    Shift(0x5555);
+    Add({"out 037A 0F"});
+    Add({"out 0378 AA", "out 037A 07", "out 037A 05"}, true);
+    Shift(0);
+    Add({"out 0378 02", "out 0378 06"});
+    Add({"out 0378 02", "out 0378 00"}, true);
+    for (int sample = 0; sample < 8; ++sample) {
+      Add({"in 0379 87", "out 0378 04", "out 0378 00"}, true);
+    }
+  }
+
+  /// The trace, 10 ns apart, with a pause of 20 µs before line `pauseBefore`
+  /// (none where it is 0).
+  std::vector<trace::PortAccess> Trace(std::size_t pauseBefore) const {
+    std::string text;
+    std::int64_t nanoseconds = 1000;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      nanoseconds += i == pauseBefore ? 20000 : 10;
+      text += std::to_string(nanoseconds) + " " + lines[i] + "\n";
+    }
+    const trace::TraceReading reading = trace::ParseTrace(text);
+    EXPECT_TRUE(reading.Ok()) << reading.error;
+    return reading.accesses;
+  }
+
+ private:
+  void Add(std::initializer_list<const char*> more, bool within = false) {
+    for (const char* line : more) {
+      if (within) {
+        withinOperations.push_back(lines.size());
+      }
+      lines.push_back(line);
+    }
+  }
+
+  void Shift(std::uint32_t address) {
+    for (int bit = trace::kAddressBits - 1; bit >= 0; --bit) {
+      const unsigned int level = (address >> bit) & 1U;
+      char data[16];
+      std::snprintf(data, sizeof data, "out 0378 %02X", level << 1);
+      Add({data}, bit != trace::kAddressBits - 1);
+      std::snprintf(data, sizeof data, "out 0378 %02X", (level << 1) | 1U);
+      Add({data}, bit != trace::kAddressBits - 1);
+    }
+    Add({"out 0378 00"});
+  }
+};
+
+// A pause inside an operation (the scheduler taking the processor in the
+// middle of an address shift, a strobe or a read-back) is a wait within it:
+// it moves none of its accesses to the operation before, nor any cycle's.
+TEST(Cycles, KeepTheirAccessesAcrossAPauseWithinThem) {
+  // Each cycle, and each operation under it, with the accesses it spans.
+  const auto spans = [](const std::vector<trace::PortAccess>& accesses) {
+    const trace::DecodedTrace decoded = trace::Decode(accesses);
+    std::vector<std::string> shown;
+    for (const trace::BusCycle& cycle : decoded.cycles) {
+      shown.push_back(cycle.Text() + " " + std::to_string(cycle.firstAccess) + ".." +
+                      std::to_string(cycle.lastAccess));
+      for (std::size_t o = cycle.firstOperation; o <= cycle.lastOperation; ++o) {
+        const trace::Operation& operation = decoded.operations[o];
+        // Its kind, not its text, which shows how long the strobe was high.
+        shown.push_back("  operation " + std::to_string(static_cast<int>(operation.kind)) + " " +
+                        std::to_string(operation.firstAccess) + ".." +
+                        std::to_string(operation.lastAccess));
+      }
+    }
+    return shown;
+  };
+  const TwoCycles cycles;
+  const std::vector<std::string> expected = spans(cycles.Trace(0));
+  EXPECT_EQ(expected, (std::vector<std::string>{
+                          "chip access on 0..0",
+                          "  operation 0 0..0",
+                          "write 0x05555 <- 0xAA 1..53",
+                          "  operation 2 1..48",
+                          "  operation 4 49..53",
+                          "read 0x00000 -> 0xFF 54..129",
+                          "  operation 2 54..101",
+                          "  operation 3 102..129",
+                      }));
+  for (std::size_t pause : cycles.withinOperations) {
+    EXPECT_EQ(spans(cycles.Trace(pause)), expected) << "pause before access " << pause;
+  }
+}

@@ -68,6 +68,7 @@ class OperationDecoder {
         FinishReadBack();
         readBack = Operation{};
         readBack.kind = OperationKind::ReadBack;
+        readBackStart = index;
         reading = true;
         shiftsAfterSamples = 0;
       } else if (reading && readBack.sampleCount > 0) {
@@ -90,6 +91,7 @@ class OperationDecoder {
       parallel = Operation{};
       parallel.kind = OperationKind::ParallelWrite;
       parallel.byteAccess = index;
+      parallelStart = index;
       inParallel = true;
     }
     if (inParallel && (value & kWriteStrobe) != 0) {
@@ -169,11 +171,14 @@ class OperationDecoder {
     operation.firstAccess = nextFirst <= index ? nextFirst : index;
     operation.lastAccess = index;
     // The idle accesses before it, up to the first wait among them, go to
-    // the operation before: they ended that operation.
+    // the operation before: they ended that operation. A wait within the
+    // operation's own accesses (a pause in the middle of a shift) moves
+    // nothing.
     if (!operations.empty()) {
+      const std::size_t ownFirst = OwnFirstAccess(operation);
       // From the gap right after the operation before: a wait there leaves
       // every idle access with this one.
-      for (std::size_t i = nextFirst - 1; i < index && i + 1 < accesses.size(); ++i) {
+      for (std::size_t i = nextFirst - 1; i < ownFirst && i + 1 < accesses.size(); ++i) {
         if (accesses[i + 1].nanoseconds - accesses[i].nanoseconds >= kWaitThresholdNanoseconds) {
           if (i >= nextFirst) {
             operations.back().lastAccess = i;
@@ -185,6 +190,22 @@ class OperationDecoder {
     }
     operations.push_back(operation);
     nextFirst = index + 1 > nextFirst ? index + 1 : nextFirst;
+  }
+
+  /// The first access that did something for `operation`: the first clock
+  /// edge of a shift, the load pulse of a read-back, parallel mode rising;
+  /// for the others the access that completes it.
+  std::size_t OwnFirstAccess(const Operation& operation) const {
+    switch (operation.kind) {
+      case OperationKind::AddressShift:
+        return operation.clockAccesses.empty() ? index : operation.clockAccesses.front();
+      case OperationKind::ReadBack:
+        return readBackStart;
+      case OperationKind::ParallelWrite:
+        return parallelStart;
+      default:
+        return index;
+    }
   }
 
   /// Closes a read-back that something else cut short, at the access before.
@@ -216,10 +237,12 @@ class OperationDecoder {
 
   bool reading = false;
   Operation readBack;
+  std::size_t readBackStart = 0;
   int shiftsAfterSamples = 0;
 
   bool inParallel = false;
   Operation parallel;
+  std::size_t parallelStart = 0;
   bool strobeHeld = false;
   std::int64_t strobeHighSince = 0;
 };
