@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "DeviceLookup.h"
+#include "NamedCase.h"
 #include "ProgramRunner.h"
 
 namespace {
@@ -65,7 +66,7 @@ CaseResult ReadCase(const std::string& name) {
 
 // The case's folder name as a test name: letters, digits and underscores.
 template <typename Case>
-std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+std::string FolderCaseName(const ::testing::TestParamInfo<Case>& info) {
   std::string name = info.param.name;
   for (char& c : name) {
     c = c == '-' ? '_' : c;
@@ -73,12 +74,9 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
   return name;
 }
 
-struct RefusedCase {
-  const char* name;
+struct RefusedCase : testing_support::NamedCase {
   const char* message;
 };
-
-std::ostream& operator<<(std::ostream& out, const RefusedCase& c) { return out << c.name; }
 
 class RefusedRunTest : public ::testing::TestWithParam<RefusedCase> {};
 
@@ -120,14 +118,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "no parallel port at 0x378; the kernel lists /dev/parport0 at 0x278: if the "
                     "programmer is on one of these, name its device with QUORVIN_PARPORT (for "
                     "example QUORVIN_PARPORT=/dev/parport0)"}),
-    CaseName<RefusedCase>);
+    FolderCaseName<RefusedCase>);
 
-struct CompleteCase {
-  const char* name;
+struct CompleteCase : testing_support::NamedCase {
   const char* dataRegister;  ///< the case that read the data register after it, if any
 };
-
-std::ostream& operator<<(std::ostream& out, const CompleteCase& c) { return out << c.name; }
 
 class CompleteRunTest : public ::testing::TestWithParam<CompleteCase> {};
 
@@ -173,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(Kernel, CompleteRunTest,
                                            CompleteCase{"setting-by-number", nullptr},
                                            CompleteCase{"setting-by-path",
                                                         "setting-data-register"}),
-                         CaseName<CompleteCase>);
+                         FolderCaseName<CompleteCase>);
 
 // The library reads the kernel's list of ports as the kernel writes it.
 TEST(KernelPortList, GivesEachPortAtItsBase) {

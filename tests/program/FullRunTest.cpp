@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "NamedCase.h"
 #include "ProgramRunner.h"
 #include "SimulatedReport.h"
 #include "StagedProgram.h"
@@ -92,13 +93,10 @@ TEST_F(FullRunTest, EveryWaitLastsAtLeastItsLength) {
   EXPECT_TRUE(waits.matches) << waits.message;
 }
 
-struct StatusCase {
-  const char* name;
+struct StatusCase : testing_support::NamedCase {
   const char* status;
   const char* byte;
 };
-
-std::ostream& operator<<(std::ostream& out, const StatusCase& c) { return out << c.name; }
 
 class FixedStatusTest : public ::testing::TestWithParam<StatusCase> {};
 
@@ -118,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Status, FixedStatusTest,
                                            StatusCase{"AllLinesHigh", "0xFF", "00"},
                                            StatusCase{"AlwaysLow", "0x00", "FF"},
                                            StatusCase{"OnlyBit6Low", "0xBF", "FF"}),
-                         [](const auto& test) { return std::string(test.param.name); });
+                         testing_support::CaseName());
 
 TEST(FullRunSettings, TheFirstLineShowsTheChipsIdBytes) {
   const StagedProgram staged(QUORVIN_SIM_LIBRARY);

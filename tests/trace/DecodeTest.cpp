@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "NamedCase.h"
 #include "trace/BusCycles.h"
 #include "trace/Commands.h"
 #include "trace/DecodedText.h"
@@ -28,13 +29,10 @@ std::vector<trace::PortAccess> Traffic(const std::vector<std::string>& accesses)
   return reading.accesses;
 }
 
-struct OddCase {
-  const char* name;
+struct OddCase : testing_support::NamedCase {
   std::vector<std::string> accesses;
   std::vector<std::string> cycles;
 };
-
-std::ostream& operator<<(std::ostream& out, const OddCase& c) { return out << c.name; }
 
 class OddTrafficTest : public ::testing::TestWithParam<OddCase> {};
 
@@ -85,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         OddCase{"AnAddressClockDuringARead",
                 {"out 0378 02", "out 0378 06", "in 0379 87", "out 0378 01", "out 0378 00"},
                 {"shift 0x000000 (1 bit)", "read-back 0x80, samples 87 (1 of 8)"}}),
-    [](const auto& test) { return std::string(test.param.name); });
+    testing_support::CaseName());
 
 TEST(Waits, AreTheGapsOfFiveMicrosecondsOrMore) {
   const trace::TraceReading reading = trace::ParseTrace(

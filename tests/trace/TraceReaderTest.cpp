@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "NamedCase.h"
 #include "trace/TraceReader.h"
 
 namespace {
@@ -40,14 +41,11 @@ TEST(TraceReader, TakesTheWholeRangeOfTimestamps) {
   EXPECT_EQ(reading.accesses[1].nanoseconds, INT64_MAX);
 }
 
-struct MalformedCase {
-  const char* name;
+struct MalformedCase : testing_support::NamedCase {
   std::string text;
   std::size_t line;
   const char* saying;
 };
-
-std::ostream& operator<<(std::ostream& out, const MalformedCase& c) { return out << c.name; }
 
 class MalformedTraceTest : public ::testing::TestWithParam<MalformedCase> {};
 
@@ -92,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "no timestamp"},
         MalformedCase{"HexTimestamp", "0x10 out 0378 00\n", 1, "truncated after the timestamp"},
         MalformedCase{"EmptyLine", kGood + "\n", 3, "no timestamp"}),
-    [](const auto& test) { return std::string(test.param.name); });
+    testing_support::CaseName());
 
 TEST(TraceReader, AFileThatCannotBeOpenedIsNamed) {
   const TraceReading reading = trace::ReadTraceFile("/nonexistent/quorvin.trace");

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "NamedCase.h"
 #include "trace/TraceReader.h"
 #include "trace/VcdWriter.h"
 #include "trace/WaveJson.h"
@@ -105,14 +106,11 @@ TEST(Vcd, NamesEveryLineByItsRoleInNanoseconds) {
 // Each register byte against the line levels it gives: the register view
 // shows the bits, the pin view what the port drives or sees on the
 // connector.
-struct LevelCase {
-  const char* name;
+struct LevelCase : testing_support::NamedCase {
   const char* access;
   std::map<std::string, std::string> registers;
   std::map<std::string, std::string> pins;
 };
-
-std::ostream& operator<<(std::ostream& out, const LevelCase& c) { return out << c.name; }
 
 class VcdLevelsTest : public ::testing::TestWithParam<LevelCase> {};
 
@@ -188,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "5 out 0378 01\n",
                   {{"hold", "x"}, {"data", "00000001"}},
                   {{"pin1_hold", "x"}, {"pin17_write_strobe", "x"}}}),
-    [](const auto& test) { return std::string(test.param.name); });
+    testing_support::CaseName());
 
 TEST(Vcd, StartsAtTheFirstAccessAndShowsEveryEdgeInOrder) {
   // A coarse counter gives the pulse's two edges one timestamp.
