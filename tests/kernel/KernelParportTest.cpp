@@ -15,6 +15,7 @@
 #include "DeviceLookup.h"
 #include "NamedCase.h"
 #include "ProgramRunner.h"
+#include "trace/RunCheck.h"
 
 namespace {
 
@@ -149,6 +150,11 @@ TEST_P(CompleteRunTest, ReportsDrivesEveryAccessAndLeavesTheLastByteOnThePort) {
   EXPECT_EQ(writes, 2320U);
   EXPECT_EQ(reads, 50U);
   EXPECT_EQ(lastData, 0xF0);
+  // What quorvin-trace check says of it: every cycle and wait of the
+  // complete run, as on the simulator.
+  const trace::CheckResult check =
+      trace::CheckCompleteRun(ReadTrace(result.trace), trace::kDefaultAllowanceNanoseconds);
+  EXPECT_TRUE(check.matches) << check.message;
 
   if (GetParam().dataRegister != nullptr) {
     // Read back through the kernel by another process: the writes reached

@@ -9,15 +9,7 @@
 #include "ExitCodes.h"
 #include "TextCommands.h"
 #include "WaveformCommands.h"
-
-namespace {
-
-/// How far short of its length a wait may show by default: a 100 ns tick of
-/// a coarse counter (Windows) and the cost of the counter reading that starts
-/// the wait.
-constexpr std::int64_t kDefaultAllowanceNanoseconds = 200;
-
-}  // namespace
+#include "trace/RunCheck.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"Reads a port trace of the Quorvin programmer (QUORVIN_TRACE) and shows it"};
@@ -40,7 +32,7 @@ int main(int argc, char** argv) {
       "Compares the trace with the complete run of quorvin-probe; exit 0 when it matches, 1 "
       "when not (the first difference is shown), 2 when the trace cannot be read");
   check->add_option("TRACE", tracePath, "the trace file")->required();
-  std::int64_t allowance = kDefaultAllowanceNanoseconds;
+  std::int64_t allowance = trace::kDefaultAllowanceNanoseconds;
   check->add_option("--allowance", allowance, "how many ns short of its length a wait may show")
       ->capture_default_str()
       ->check(CLI::NonNegativeNumber);

@@ -13,6 +13,11 @@
 
 namespace trace {
 
+/// How far short of its length a wait may show by default: a 100 ns tick of
+/// a coarse counter (Windows) and the cost of the counter reading that starts
+/// the wait.
+constexpr std::int64_t kDefaultAllowanceNanoseconds = 200;
+
 /// The first difference found, or none.
 struct CheckResult {
   bool matches = true;
