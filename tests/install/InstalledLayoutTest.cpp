@@ -20,8 +20,6 @@ using testing_support::ProgramRun;
 using testing_support::RunProgram;
 using testing_support::ScratchFolder;
 
-constexpr char kPrompt[] = "Press any key to continue . . . \n";
-
 class InstalledLayout : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -120,7 +118,8 @@ TEST_F(InstalledLayout, WithTheSimulatorOnTheLibraryPathTheProgramRunsOnIt) {
   const ProgramResult result =
       RunInstalled({{"LD_LIBRARY_PATH", Installed(QUORVIN_INSTALL_SIM_DIR).string()}});
   EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(result.standardOutput, std::string(testing_support::kDefaultSimulatedReport) + kPrompt);
+  EXPECT_EQ(result.standardOutput,
+            testing_support::kDefaultSimulatedReport + testing_support::PausePrompt());
   EXPECT_EQ(result.standardError, "");
 }
 

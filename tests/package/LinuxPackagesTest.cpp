@@ -27,7 +27,6 @@ using testing_support::ProgramRun;
 using testing_support::RunProgram;
 using testing_support::ScratchFolder;
 
-constexpr char kPrompt[] = "Press any key to continue . . . \n";
 constexpr char kVersion[] = QUORVIN_VERSION;
 constexpr bool kHasTraceProgram = QUORVIN_HAS_TRACE_PROGRAM;
 
@@ -114,7 +113,8 @@ void ExpectRunsOnTheSimulator(const fs::path& program, const fs::path& simulator
   const ProgramResult result =
       RunTool({program.string()}, {{"LD_LIBRARY_PATH", simulatorFolder.string()}});
   EXPECT_EQ(result.exitCode, 0) << result.standardError;
-  EXPECT_EQ(result.standardOutput, std::string(testing_support::kDefaultSimulatedReport) + kPrompt);
+  EXPECT_EQ(result.standardOutput,
+            testing_support::kDefaultSimulatedReport + testing_support::PausePrompt());
   EXPECT_EQ(result.standardError, "");
 }
 
