@@ -27,6 +27,7 @@ Keys, one a line (any may repeat where it makes sense):
   column: N        in a table, the column (from 1) whose code span is a line
                    of output; `...` in it stands for any text
   prefix: TEXT     put before each cell of the column
+A value in double quotes keeps its spaces: prefix: "io: ".
   row: COMMAND     in a table, the command of the next row; without rows,
                    each cell is a line of the run command's output
   complete: yes    in a table with one run: every line of output is a row
@@ -41,12 +42,12 @@ no marker fails the page: each output a page shows is checked or says why not.
 Fences with a language (```sh) are commands and need none.
 
 Every command runs with sh in a scratch folder of its own per example, with
-standard input empty, the build tree's bin/ first on PATH, the simulated
+standard input empty, the build tree's bin/ (and each --path) first on PATH, the simulated
 programmer on LD_LIBRARY_PATH, SIGROKDECODE_DIR on the source tree's decoder
 and QUORVIN_BUILD_DIR and QUORVIN_SOURCE_DIR set.
 
 Usage: check-examples.py --build DIR --source DIR [--sim-library-dir DIR]
-                         [--env NAME=VALUE ...] PAGE...
+                         [--path DIR ...] [--env NAME=VALUE ...] PAGE...
 """
 
 import argparse
@@ -122,7 +123,10 @@ def parse_page(text):
                 name, colon, value = entry.partition(":")
                 if not colon:
                     raise PageError("line %d: marker entry %r is not KEY: VALUE" % (start + 1, entry))
-                keys.append((name.strip(), value.strip() if name.strip() != "prefix" else value[1:]))
+                value = value.strip()
+                if len(value) >= 2 and value[0] == value[-1] == '"':
+                    value = value[1:-1]
+                keys.append((name.strip(), value))
             pending = (start + 1, keys)
             i += 1
             continue
@@ -356,11 +360,13 @@ def main():
     parser.add_argument("--source", required=True)
     parser.add_argument("--sim-library-dir")
     parser.add_argument("--env", action="append", default=[])
+    parser.add_argument("--path", action="append", default=[])
     parser.add_argument("pages", nargs="+")
     arguments = parser.parse_args()
 
     environment = dict(os.environ)
-    environment["PATH"] = os.path.join(arguments.build, "bin") + os.pathsep + environment["PATH"]
+    environment["PATH"] = os.pathsep.join(
+        [os.path.join(arguments.build, "bin")] + arguments.path + [environment["PATH"]])
     environment["LD_LIBRARY_PATH"] = arguments.sim_library_dir or os.path.join(
         arguments.build, "lib", "quorvin", "sim")
     environment["SIGROKDECODE_DIR"] = os.path.join(arguments.source, "sigrok")
