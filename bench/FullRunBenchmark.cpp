@@ -50,6 +50,7 @@ void BM_FullRun(benchmark::State& state) {
   }
 
   std::vector<double> spanRatio;
+  std::vector<double> outsideTrafficMs;
   std::vector<double> processRatio;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
@@ -61,14 +62,18 @@ void BM_FullRun(benchmark::State& state) {
       return;
     }
     if (traced) {
-      spanRatio.push_back(TraceSpanNanoseconds(testing_support::ReadFile(tracePath)) / 1e6 /
-                          kMandatedWaitsMs);
+      const double spanMs = TraceSpanNanoseconds(testing_support::ReadFile(tracePath)) / 1e6;
+      spanRatio.push_back(spanMs / kMandatedWaitsMs);
+      // Starting the process, loading the library and ending it: the time
+      // the process took around its port traffic.
+      outsideTrafficMs.push_back(elapsed.count() - spanMs);
     }
     processRatio.push_back(elapsed.count() / kMandatedWaitsMs);
   }
   if (traced) {
     state.counters["span_ratio_median"] = Quantile(spanRatio, 0.5);
     state.counters["span_ratio_max"] = Quantile(spanRatio, 1.0);
+    state.counters["outside_traffic_ms_median"] = Quantile(outsideTrafficMs, 0.5);
   }
   state.counters["process_ratio_median"] = Quantile(processRatio, 0.5);
   state.counters["process_ratio_max"] = Quantile(processRatio, 1.0);

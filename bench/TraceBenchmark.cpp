@@ -23,7 +23,8 @@ const std::string& CompleteRunTrace() {
     const std::string path = (folder.Path() / "trace.txt").string();
     testing_support::ProgramRun run;
     run.command = {QUORVIN_PROGRAM};
-    run.environment = {{"QUORVIN_TRACE", path}};
+    // The program finds the hardware library by default.
+    run.environment = {{"LD_LIBRARY_PATH", QUORVIN_SIM_LIBRARY_DIR}, {"QUORVIN_TRACE", path}};
     if (testing_support::RunProgram(run).exitCode != 0) {
       return std::string();
     }

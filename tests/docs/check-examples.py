@@ -32,6 +32,8 @@ A value in double quotes keeps its spaces: prefix: "io: ".
                    each cell is a line of the run command's output
   complete: yes    in a table with one run: every line of output is a row
   skip: REASON     the example is not run here, for REASON (shown)
+  needs: PATH      run only where the build tree has PATH (an optional part,
+                   such as bin/quorvin-bench); else said so and not run
 
 A marker before a fence with a language (```sh) and without run lines runs
 the fence's commands as they stand: they must end with status 0 (or status).
@@ -124,7 +126,7 @@ def parse_page(text):
                 if not colon:
                     raise PageError("line %d: marker entry %r is not KEY: VALUE" % (start + 1, entry))
                 value = value.strip()
-                if len(value) >= 2 and value[0] == value[-1] == '"':
+                if len(value) >= 2 and value[0] == value[-1] == '"' and value.count('"') == 2:
                     value = value[1:-1]
                 keys.append((name.strip(), value))
             pending = (start + 1, keys)
@@ -262,8 +264,6 @@ def cell_pattern(cell, prefix, loose):
 
 def run_example(page, example, runner):
     """A list of failure texts; empty when the example matches."""
-    if example.value("skip"):
-        return []
     try:
         loose = [re.compile(p) for p in example.values("loose")]
         extra = [re.compile(p) for p in example.values("extra")]
@@ -394,6 +394,10 @@ def main():
         checked = 0
         for example in examples:
             reason = example.value("skip")
+            missing = [path for path in example.values("needs")
+                       if not os.path.exists(os.path.join(arguments.build, path))]
+            if missing and not reason:
+                reason = "the build has no %s" % missing[0]
             if reason:
                 print("%s: example at line %d not run: %s" % (shown, example.block_line, reason))
                 continue
