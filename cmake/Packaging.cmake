@@ -41,8 +41,29 @@ if(WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME "quorvin-probe-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME}")
 
-  # Notepad of old Windows shows only CR LF as line ends.
-  configure_file("${packaging_dir}/windows/README.txt" "${PROJECT_BINARY_DIR}/README.txt"
+  # The README's examples carry markers for the test that runs them under
+  # wine (<!-- example ... -->, each on lines of its own); the user's copy has
+  # none. Notepad of old Windows shows only CR LF as line ends.
+  set(readme_template "${packaging_dir}/windows/README.txt")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${readme_template}")
+  file(READ "${readme_template}" readme)
+  while(TRUE)
+    string(FIND "${readme}" "<!-- example" marker_start)
+    if(marker_start EQUAL -1)
+      break()
+    endif()
+    string(SUBSTRING "${readme}" ${marker_start} -1 marker)
+    string(FIND "${marker}" "-->\n" marker_length)
+    if(marker_length EQUAL -1)
+      message(FATAL_ERROR "${readme_template}: an example marker has no end (-->)")
+    endif()
+    math(EXPR after "${marker_start} + ${marker_length} + 4")
+    string(SUBSTRING "${readme}" 0 ${marker_start} before)
+    string(SUBSTRING "${readme}" ${after} -1 rest)
+    set(readme "${before}${rest}")
+  endwhile()
+  file(WRITE "${PROJECT_BINARY_DIR}/README.txt.in" "${readme}")
+  configure_file("${PROJECT_BINARY_DIR}/README.txt.in" "${PROJECT_BINARY_DIR}/README.txt"
     @ONLY NEWLINE_STYLE CRLF)
   install(PROGRAMS "$<TARGET_FILE:quorvin-probe>" DESTINATION .)
   if(TARGET quorvin-trace)

@@ -31,9 +31,14 @@ A value in double quotes keeps its spaces: prefix: "io: ".
   row: COMMAND     in a table, the command of the next row; without rows,
                    each cell is a line of the run command's output
   complete: yes    in a table with one run: every line of output is a row
+  more: yes        the output goes on after what the block shows
   skip: REASON     the example is not run here, for REASON (shown)
   needs: PATH      run only where the build tree has PATH (an optional part,
                    such as bin/quorvin-bench); else said so and not run
+
+In a plain text page (.txt, such as the Windows README.txt, whose markers
+the build takes out) the block is the lines after the marker indented by two
+spaces or more, without those two spaces.
 
 A marker before a fence with a language (```sh) and without run lines runs
 the fence's commands as they stand: they must end with status 0 (or status).
@@ -97,9 +102,23 @@ def fence_of(line):
     return match and (match.group(2), match.group(3))
 
 
-def parse_page(text):
-    """Examples of the page, and the lines of unmarked output fences."""
-    lines = text.split("\n")
+def indented_block(lines, i):
+    """The lines from i indented by two spaces or more (blank lines within
+    included), without those two spaces, and the index after them."""
+    block = []
+    end = i
+    while end < len(lines) and (lines[end].startswith("  ") or not lines[end].strip()):
+        end += 1
+    while end > i and not lines[end - 1].strip():
+        end -= 1
+    block = [line[2:] for line in lines[i:end]]
+    return block, end
+
+
+def parse_page(text, plain_text=False):
+    """Examples of the page, and the lines of unmarked output fences. In plain
+    text (README.txt) a block is the indented lines after the marker."""
+    lines = [line.rstrip("\r") for line in text.split("\n")]
     examples, unmarked = [], []
     pending = None      # (line number, keys) of a marker not yet followed by its block
     last_fence = None   # lines of the last fenced block before here
@@ -130,6 +149,22 @@ def parse_page(text):
                     value = value[1:-1]
                 keys.append((name.strip(), value))
             pending = (start + 1, keys)
+            i += 1
+            continue
+        if plain_text:
+            if pending and line.startswith("  ") and line.strip():
+                block, end = indented_block(lines, i)
+                examples.append(Example(pending[0], pending[1], i + 1, block, "fence",
+                                        last_fence))
+                pending = None
+                i = end
+                continue
+            if line.startswith("  ") and line.strip():
+                last_fence, i = indented_block(lines, i)
+                continue
+            if pending and line.strip():
+                raise PageError("line %d: the example marker is followed by no indented block"
+                                % pending[0])
             i += 1
             continue
         fence = fence_of(line)
@@ -222,7 +257,7 @@ def match_lines(expected, output, loose, extra):
 
 
 def output_lines(text):
-    lines = text.split("\n")
+    lines = [line.rstrip("\r") for line in text.split("\n")]
     if lines and lines[-1] == "":
         lines.pop()
     return lines
@@ -242,8 +277,9 @@ def difference(page, example, expected, output, point):
                                    shown, found, j + 1))
 
 
-def fence_expectation(block):
-    return [GAP if line.strip() == "..." else line for line in block]
+def fence_expectation(block, more):
+    expected = [GAP if line.strip() == "..." else line for line in block]
+    return expected + [GAP] if more else expected
 
 
 def table_cells(example):
@@ -308,7 +344,7 @@ def run_example(page, example, runner):
                     raise PageError("%s: example at line %d has no run command"
                                     % (page, example.block_line))
                 output = output_lines(run_all(commands))
-                expected = fence_expectation(example.block)
+                expected = fence_expectation(example.block, example.value("more") == "yes")
                 point = match_lines(expected, output, loose, extra)
                 return [] if point is None else [difference(page, example, expected, output,
                                                             point)]
@@ -383,7 +419,7 @@ def main():
         shown = os.path.relpath(page, arguments.source)
         try:
             with open(page, encoding="utf-8") as file:
-                examples, unmarked = parse_page(file.read())
+                examples, unmarked = parse_page(file.read(), page.endswith(".txt"))
         except PageError as error:
             failures.append("%s: %s" % (shown, error))
             continue

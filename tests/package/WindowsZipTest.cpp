@@ -97,8 +97,8 @@ TEST_F(WindowsZip, HoldsTheProgramItsReadmeAndTheSimulatorInASubfolder) {
       files.insert(entry.path().lexically_relative(Folder()).generic_string());
     }
   }
-  // quorvin-trace is built for the host only, so a Windows zip has none.
-  const std::set<std::string> expected = {"quorvin-probe.exe", "README.txt", "simulator/io.dll"};
+  const std::set<std::string> expected = {"quorvin-probe.exe", "quorvin-trace.exe", "README.txt",
+                                          "simulator/io.dll"};
   EXPECT_EQ(files, expected);
 }
 
@@ -116,9 +116,13 @@ TEST_F(WindowsZip, TheReadmeHasWindowsLineEndsAndSaysWhereIoDllGoes) {
   EXPECT_EQ(readme.substr(readme.size() - 2), "\r\n");
   for (const char* said : {"beside quorvin-probe.exe", "system folder",
                            "never loads io.dll from the current directory",
-                           "Copy simulator\\io.dll beside quorvin-probe.exe"}) {
+                           "Copy simulator\\io.dll beside quorvin-probe.exe",
+                           "set QUORVIN_TRACE=run.trace", "quorvin-trace.exe decode run.trace"}) {
     EXPECT_NE(readme.find(said), std::string::npos) << said;
   }
+  // The markers of the examples' test are for the source, not the user.
+  EXPECT_EQ(readme.find("<!--"), std::string::npos);
+  EXPECT_EQ(readme.find("$QUORVIN_"), std::string::npos);
 }
 
 // Started in its own folder, as a user who unzips it runs it: the simulator
