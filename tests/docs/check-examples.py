@@ -8,15 +8,15 @@ with a marker, an HTML comment, before it:
     <!-- example
     setup: QUORVIN_TRACE=run.trace quorvin-probe
     run: quorvin-trace decode run.trace
-    loose: *[0-9]+\\.[0-9]{3} us
+    loose: [ ]*[0-9]+\\.[0-9]{3} us
     -->
 
-Keys, one a line (any may repeat where it makes sense):
+Keys, one a line (most may repeat):
   run: COMMAND     a shell command whose output (standard output and standard
                    error, as a terminal shows them) the block shows; several
                    run lines show their outputs one after the other
-  commands: above  the commands are the lines of the fenced block just before
-                   the marker, run as the page shows them
+  commands: above  the commands are the lines of the block just before the
+                   marker, run as the page shows them
   setup: COMMAND   run first, in the same folder; its output is not shown
   status: N        each run command ends with exit status N (default: any)
   stream: stdout   compare standard output only (or stderr)
@@ -24,34 +24,34 @@ Keys, one a line (any may repeat where it makes sense):
                    matches on the page's line and on the run's line is the same
   extra: REGEX     a line the run may add where the page has none (a wait
                    where the scheduler took the processor)
+  more: yes        the output goes on after what the block shows
   column: N        in a table, the column (from 1) whose code span is a line
                    of output; `...` in it stands for any text
   prefix: TEXT     put before each cell of the column
-A value in double quotes keeps its spaces: prefix: "io: ".
   row: COMMAND     in a table, the command of the next row; without rows,
                    each cell is a line of the run command's output
   complete: yes    in a table with one run: every line of output is a row
-  more: yes        the output goes on after what the block shows
-  skip: REASON     the example is not run here, for REASON (shown)
   needs: PATH      run only where the build tree has PATH (an optional part,
                    such as bin/quorvin-bench); else said so and not run
-
-In a plain text page (.txt, such as the Windows README.txt, whose markers
-the build takes out) the block is the lines after the marker indented by two
-spaces or more, without those two spaces.
-
-A marker before a fence with a language (```sh) and without run lines runs
-the fence's commands as they stand: they must end with status 0 (or status).
+  skip: REASON     the example is not run here, for REASON (shown)
+A value in double quotes keeps its spaces: prefix: "io: ".
 
 In a fenced block a line that is just `...` stands for any number of lines;
-everything else must match line by line. A fence without a language that has
-no marker fails the page: each output a page shows is checked or says why not.
-Fences with a language (```sh) are commands and need none.
+everything else must match line by line (line ends CR LF or LF). A fence
+without a language that has no marker fails the page: each output a page
+shows is checked or says why not. Fences with a language (```sh) are
+commands and need none; a marker without run lines before one runs its
+commands as they stand, which must end with status 0 (or status).
+
+In a plain text page (.txt, such as the Windows README.txt, whose markers the
+build takes out) the block is the lines after the marker indented by two
+spaces or more, without those two spaces.
 
 Every command runs with sh in a scratch folder of its own per example, with
-standard input empty, the build tree's bin/ (and each --path) first on PATH, the simulated
-programmer on LD_LIBRARY_PATH, SIGROKDECODE_DIR on the source tree's decoder
-and QUORVIN_BUILD_DIR and QUORVIN_SOURCE_DIR set.
+standard input empty, the build tree's bin/ (and each --path) first on PATH,
+the simulated programmer on LD_LIBRARY_PATH, SIGROKDECODE_DIR on the source
+tree's decoder, and QUORVIN_BUILD_DIR and QUORVIN_SOURCE_DIR set; --env adds
+settings (the Windows README's QUORVIN_WINE and QUORVIN_WINDOWS_TREE).
 
 Usage: check-examples.py --build DIR --source DIR [--sim-library-dir DIR]
                          [--path DIR ...] [--env NAME=VALUE ...] PAGE...
@@ -66,6 +66,8 @@ import sys
 import tempfile
 
 GAP = object()
+KEYS = {"run", "commands", "setup", "status", "stream", "loose", "extra", "more", "column",
+        "prefix", "row", "complete", "needs", "skip"}
 COMMAND_TIMEOUT_SECONDS = 240
 
 
@@ -105,7 +107,6 @@ def fence_of(line):
 def indented_block(lines, i):
     """The lines from i indented by two spaces or more (blank lines within
     included), without those two spaces, and the index after them."""
-    block = []
     end = i
     while end < len(lines) and (lines[end].startswith("  ") or not lines[end].strip()):
         end += 1
@@ -144,6 +145,9 @@ def parse_page(text, plain_text=False):
                 name, colon, value = entry.partition(":")
                 if not colon:
                     raise PageError("line %d: marker entry %r is not KEY: VALUE" % (start + 1, entry))
+                if name.strip() not in KEYS:
+                    raise PageError("line %d: the example marker has no key %r (keys: %s)"
+                                    % (start + 1, name.strip(), ", ".join(sorted(KEYS))))
                 value = value.strip()
                 if len(value) >= 2 and value[0] == value[-1] == '"' and value.count('"') == 2:
                     value = value[1:-1]
