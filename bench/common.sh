@@ -27,12 +27,22 @@ benchmark_csv() {
 }
 
 # figure NAME COLUMN: from CSV on standard input, the COLUMN of the row whose
-# name starts with NAME, or nothing.
+# name starts with NAME. A benchmark that gave no figure (it failed, or the
+# column is empty) fails, saying why: a script never prints a figure it did
+# not measure.
 figure() {
-  awk -F, -v name="\"$1" -v column="$2" '
+  awk -F, -v name="\"$1" -v shown="$(printf '%s' "$1" | tr -d '"')" -v column="$2" '
     NR == 1 { for (i = 1; i <= NF; ++i) { h = $i; gsub(/"/, "", h); at[h] = i } next }
-    index($0, name) == 1 && (column in at) { print $(at[column]); exit }
-  '
+    index($0, name) == 1 {
+      found = 1
+      if ((column in at) && $(at[column]) != "") { print $(at[column]); exit }
+      why = ("error_message" in at) ? $(at["error_message"]) : ""
+      gsub(/"/, "", why)
+      printf "%s: %s gave no %s%s\n", script, shown, column, why != "" ? ": " why : "" > "/dev/stderr"
+      exit 1
+    }
+    END { if (!found) { printf "%s: no benchmark %s\n", script, shown > "/dev/stderr"; exit 1 } }
+  ' script="$(basename "$0")"
 }
 
 # median: of the numbers on standard input, one a line.

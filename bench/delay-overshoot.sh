@@ -7,12 +7,15 @@ set -eu
 
 machine
 csv=$(benchmark_csv '^BM_DelayOvershoot')
-echo "Delay overshoot, median (10th-90th percentile):"
+lines=""
 for us in 1 10 20000; do
   row="BM_DelayOvershoot/$us\""
   [ "$us" = 20000 ] && row="BM_DelayOvershoot/$us/"
-  printf '  Delay(%s): %.0f ns (%.0f-%.0f ns)\n' "$us" \
-    "$(echo "$csv" | figure "$row" overshoot_median_ns)" \
-    "$(echo "$csv" | figure "$row" overshoot_p10_ns)" \
-    "$(echo "$csv" | figure "$row" overshoot_p90_ns)"
+  median=$(echo "$csv" | figure "$row" overshoot_median_ns)
+  low=$(echo "$csv" | figure "$row" overshoot_p10_ns)
+  high=$(echo "$csv" | figure "$row" overshoot_p90_ns)
+  lines="$lines$(printf '  Delay(%s): %.0f ns (%.0f-%.0f ns)' "$us" "$median" "$low" "$high")
+"
 done
+echo "Delay overshoot, median (10th-90th percentile):"
+printf '%s' "$lines"

@@ -7,15 +7,19 @@ set -eu
 
 machine
 csv=$(benchmark_csv '^BM_Trace')
-echo "The trace library on a complete run's trace:"
-printf '  %-40s %10s %9s %18s\n' "stage" "per trace" "per line" "traces per second"
+rows=""
 stage=0
 for name in "reading it" "decoding it to chip commands" "checking it against the complete run" \
             "writing the pin view's VCD"; do
   row="BM_Trace/stage:$stage\""
-  printf '  %-40s %7.0f us %6.0f ns %18.0f\n' "$name" \
-    "$(echo "$csv" | figure "$row" real_time)" \
-    "$(echo "$csv" | figure "$row" seconds_per_line | awk '{ printf "%.1f", $1 * 1e9 }')" \
-    "$(echo "$csv" | figure "$row" traces_per_second)"
+  per_trace=$(echo "$csv" | figure "$row" real_time)
+  per_line=$(echo "$csv" | figure "$row" seconds_per_line)
+  rate=$(echo "$csv" | figure "$row" traces_per_second)
+  rows="$rows$(printf '  %-40s %7.0f us %6.0f ns %18.0f' "$name" "$per_trace" \
+    "$(awk -v s="$per_line" 'BEGIN { printf "%.1f", s * 1e9 }')" "$rate")
+"
   stage=$((stage + 1))
 done
+echo "The trace library on a complete run's trace:"
+printf '  %-40s %10s %9s %18s\n' "stage" "per trace" "per line" "traces per second"
+printf '%s' "$rows"

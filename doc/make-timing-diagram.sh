@@ -29,12 +29,16 @@ fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-# A complete run on the simulated programmer (the build tree's lib/quorvin/sim;
-# the tool finds the hardware library by default), its trace kept and
-# decoded; the pause takes the end of input.
+# A complete run on the simulated programmer, its trace kept and decoded;
+# the pause takes the end of input. The tool finds the hardware library by
+# default: a copy of it is staged with the simulator in the folder it looks
+# in first (lib/quorvin/ beside its bin/), as an installation is laid out.
+mkdir -p "$work/bin" "$work/lib/quorvin"
+cp "$bin/quorvin-probe" "$work/bin/"
+cp "$tree/lib/quorvin/sim/libio.so" "$work/lib/quorvin/"
 trace_run() {
   LD_LIBRARY_PATH="$tree/lib/quorvin/sim" QUORVIN_TRACE="$work/run.trace" \
-    "$bin/quorvin-probe" </dev/null >/dev/null
+    "$work/bin/quorvin-probe" </dev/null >/dev/null
   "$bin/quorvin-trace" decode "$work/run.trace" >"$work/decoded.txt"
 }
 

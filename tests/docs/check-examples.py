@@ -49,7 +49,9 @@ spaces or more, without those two spaces.
 
 Every command runs with sh in a scratch folder of its own per example, with
 standard input empty, the build tree's bin/ (and each --path) first on PATH,
-the simulated programmer on LD_LIBRARY_PATH, SIGROKDECODE_DIR on the source
+before it quorvin-probe staged with the simulated programmer as its library
+(the build's own, "$QUORVIN_BUILD_DIR/bin/quorvin-probe" without
+LD_LIBRARY_PATH, finds the hardware library), the simulator on LD_LIBRARY_PATH, SIGROKDECODE_DIR on the source
 tree's decoder, and QUORVIN_BUILD_DIR and QUORVIN_SOURCE_DIR set; --env adds
 settings (the Windows README's QUORVIN_WINE and QUORVIN_WINDOWS_TREE).
 
@@ -404,11 +406,39 @@ def main():
     parser.add_argument("pages", nargs="+")
     arguments = parser.parse_args()
 
+    sim_library_dir = arguments.sim_library_dir or os.path.join(
+        arguments.build, "lib", "quorvin", "sim")
+    stage = tempfile.mkdtemp(prefix="docs-program-")
+    try:
+        return check_pages(arguments, stage_program(arguments.build, sim_library_dir, stage),
+                           sim_library_dir)
+    finally:
+        shutil.rmtree(stage, ignore_errors=True)
+
+
+def stage_program(build, sim_library_dir, stage):
+    """The built program in a folder of its own with the simulated programmer
+    where it looks for its library first (bin/ and lib/quorvin/, as
+    installed), so that `quorvin-probe` runs on the simulator as with the run
+    preset, also in a build whose search path comes before LD_LIBRARY_PATH
+    (the sanitizer build's). The other programs stay in the build's bin/."""
+    program = os.path.join(build, "bin", "quorvin-probe")
+    if not os.path.exists(program):
+        return None
+    os.makedirs(os.path.join(stage, "bin"))
+    os.makedirs(os.path.join(stage, "lib", "quorvin"))
+    shutil.copy2(program, os.path.join(stage, "bin"))
+    shutil.copy2(os.path.join(sim_library_dir, "libio.so"),
+                 os.path.join(stage, "lib", "quorvin"))
+    return os.path.join(stage, "bin")
+
+
+def check_pages(arguments, staged_bin, sim_library_dir):
     environment = dict(os.environ)
     environment["PATH"] = os.pathsep.join(
-        [os.path.join(arguments.build, "bin")] + arguments.path + [environment["PATH"]])
-    environment["LD_LIBRARY_PATH"] = arguments.sim_library_dir or os.path.join(
-        arguments.build, "lib", "quorvin", "sim")
+        ([staged_bin] if staged_bin else []) + [os.path.join(arguments.build, "bin")] +
+        arguments.path + [environment["PATH"]])
+    environment["LD_LIBRARY_PATH"] = sim_library_dir
     environment["SIGROKDECODE_DIR"] = os.path.join(arguments.source, "sigrok")
     environment["QUORVIN_BUILD_DIR"] = arguments.build
     environment["QUORVIN_SOURCE_DIR"] = arguments.source
