@@ -5,11 +5,10 @@
 # samples). quorvin-trace writes each as WaveDrom WaveJSON, one step per port
 # access, and wavedrom-cli draws it as SVG.
 #
-#   doc/make-timing-diagram.sh [BUILD_TREE [OUTPUT_DIR]]
+#   doc/make-timing-diagram.sh [BUILD_TREE]      (default: build/default)
 #
-# BUILD_TREE defaults to build/default, OUTPUT_DIR to doc/, where the pages
-# link the images; the test docs.timing-diagrams draws them into a scratch
-# folder and compares them with the committed ones.
+# The test docs.timing-diagrams runs a copy of doc/ and compares what it draws
+# with the committed images.
 #
 # Needs a built tree (cmake --workflow --preset test), python3, and
 # wavedrom-cli (npm install -g wavedrom-cli@3.2.0, the version the committed
@@ -19,7 +18,6 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 tree="${1:-$root/build/default}"
 bin="$tree/bin"
-out="${2:-$root/doc}"
 wavedrom="${WAVEDROM_CLI:-wavedrom-cli}"
 if ! command -v "$wavedrom" >/dev/null 2>&1; then
   echo "make-timing-diagram: wavedrom-cli not found; npm install wavedrom-cli, then put it on PATH or set WAVEDROM_CLI" >&2
@@ -137,8 +135,8 @@ head["foot"] = {"text": "trace lines %s to %s of a simulated run, one step per p
                         "the middle of the address shift left out" % (first, last)}
 json.dump(head, sys.stdout, indent=1)
 PYTHON
-  "$wavedrom" -i "$work/$name.json" -s "$out/$name.svg"
-  echo "$name.svg: $title, trace lines $first to $last"
+  "$wavedrom" -i "$work/$name.json" -s "$root/doc/$name.svg"
+  echo "doc/$name.svg: $title, trace lines $first to $last"
 }
 
 # A write whose strobe rises and falls in it (the first write of a run finds
