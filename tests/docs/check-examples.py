@@ -440,9 +440,11 @@ def check_pages(arguments, staged_bin, sim_library_dir):
         arguments.path + [environment["PATH"]])
     environment["LD_LIBRARY_PATH"] = sim_library_dir
     environment["SIGROKDECODE_DIR"] = os.path.join(arguments.source, "sigrok")
+    # The libraries' settings of whoever runs the check are not the page's.
+    for name in [name for name in environment if name.startswith("QUORVIN_")]:
+        del environment[name]
     environment["QUORVIN_BUILD_DIR"] = arguments.build
     environment["QUORVIN_SOURCE_DIR"] = arguments.source
-    environment.pop("QUORVIN_TRACE", None)
     for setting in arguments.env:
         name, _, value = setting.partition("=")
         environment[name] = value
