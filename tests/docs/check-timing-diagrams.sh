@@ -8,6 +8,10 @@
 set -euo pipefail
 source_tree=$1
 build_tree=$2
+# The libraries' settings of whoever runs the test would change the run.
+for name in $(env | sed -n 's/^\(QUORVIN_[A-Za-z0-9_]*\)=.*/\1/p'); do
+  unset "$name"
+done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
