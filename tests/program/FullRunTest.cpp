@@ -48,17 +48,9 @@ TEST_F(FullRunTest, PrintsTheReportOfTheSimulatedChip) {
 TEST_F(FullRunTest, MakesExactlyTheBusCyclesOfTheThreeProbes) {
   // The cycles as the tool asks for them, read values aside: the bring-up's,
   // then each probe's.
-  std::vector<std::string> cycles;
-  for (const trace::BusCycle& cycle : trace::Decode(trace).cycles) {
-    cycles.push_back(cycle.Request());
-  }
-  std::vector<std::string> expected;
-  for (const trace::RunPart& part : trace::CompleteRun()) {
-    for (const trace::ExpectedCycle& cycle : part.cycles) {
-      expected.push_back(cycle.request);
-    }
-  }
-  EXPECT_EQ(cycles, expected);
+  const trace::CheckResult cycles =
+      trace::CheckCycles(trace, trace::Decode(trace), trace::CompleteRun());
+  EXPECT_TRUE(cycles.matches) << cycles.message;
 }
 
 TEST_F(FullRunTest, WritesAndReadsThePortTheExpectedNumberOfTimes) {

@@ -28,6 +28,10 @@ struct CheckResult {
   std::string message;
 };
 
+/// `cycle` of `decoded` is the cycle `expected`: the same kind, and the same
+/// address and byte where the tool chose them.
+bool IsExpected(const ExpectedCycle& expected, const BusCycle& cycle, const DecodedTrace& decoded);
+
 /// The cycles, as the tool asks for them, are exactly those of `parts`. A
 /// cycle that differs is named at the line where it first goes astray: the
 /// address clock of the first wrong address bit, or the data write of the
