@@ -21,9 +21,8 @@
 
 namespace {
 
-/// Each reading of the fake counter takes this long; it is also how far
-/// short of its length a wait may show, since the reading that starts a wait
-/// is taken off it.
+/// Each reading of the fake counter takes this long, which the driver takes
+/// off every wait: within the allowance of a real counter.
 constexpr std::int64_t kCounterStepNanoseconds = 100;
 
 class ProbesTest : public ::testing::Test {
@@ -128,7 +127,7 @@ TEST_F(ProbesTest, EachProbeIsItsCommandCyclesWaitsAndReadsInOrder) {
     }
   }
   const trace::CheckResult waits =
-      trace::CheckWaits(accesses, decoded, run, kCounterStepNanoseconds);
+      trace::CheckWaits(accesses, decoded, run, trace::kWaitAllowanceNanoseconds);
   EXPECT_TRUE(waits.matches) << waits.message;
   // The identification bytes, then the blocks' protection before and after
   // the six-cycle command, which locks the simulated chip's top block.

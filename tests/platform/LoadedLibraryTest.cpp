@@ -12,6 +12,7 @@
 #include "driver/Quorvin.h"
 #include "platform/DynamicLibrary.h"
 #include "portio/PortIoAbi.h"
+#include "trace/RunCheck.h"
 
 namespace {
 
@@ -117,8 +118,8 @@ TEST(PortLibraryBinding, CallsPortOutAndPortInThousandsOfTimes) {
   EXPECT_EQ(PortLibraryHandle(), nullptr);
 }
 
-// The driver on the real counter: a wait lasts at least its length, less the
-// one counter reading that the driver takes off.
+// The driver on the real counter: a wait lasts at least its length, less what
+// a wait of the tool may show short in its trace.
 TEST(DriverOnThePlatform, DelayLastsAtLeastItsLength) {
   Quorvin driver(kDataPort);
   ASSERT_EQ(driver.Initialize(), kProgrammerReady);
@@ -126,8 +127,8 @@ TEST(DriverOnThePlatform, DelayLastsAtLeastItsLength) {
     const auto before = std::chrono::steady_clock::now();
     driver.Delay(microseconds);
     const auto elapsed = std::chrono::steady_clock::now() - before;
-    const auto counterReadAllowance = std::chrono::microseconds(50);
-    EXPECT_GE(elapsed + counterReadAllowance, std::chrono::microseconds(microseconds))
+    const auto allowance = std::chrono::nanoseconds(trace::kWaitAllowanceNanoseconds);
+    EXPECT_GE(elapsed + allowance, std::chrono::microseconds(microseconds))
         << microseconds << " µs";
   }
 }
