@@ -93,6 +93,26 @@ TEST(LibraryLoader, ReturnsNullForALibraryThatIsNotThere) {
   EXPECT_EQ(platform::LoadLibraryByName("quorvin-no-such-library"), nullptr);
 }
 
+// A library that nothing else holds leaves the process when it is released:
+// loaded again, it starts afresh.
+TEST(LibraryLoader, ReleaseLetsTheLibraryGo) {
+  using CountCallProc = int (*)();
+  const auto countCall = [](platform::LibraryHandle library) {
+    return reinterpret_cast<CountCallProc>(platform::FindEntryPoint(library, "CountCall"));
+  };
+  platform::LibraryHandle library = platform::LoadLibraryByName("quorvin-counting");
+  ASSERT_NE(library, nullptr);
+  ASSERT_NE(countCall(library), nullptr);
+  EXPECT_EQ(countCall(library)(), 1);
+  EXPECT_EQ(countCall(library)(), 2);
+  platform::ReleaseLibrary(library);
+
+  library = platform::LoadLibraryByName("quorvin-counting");
+  ASSERT_NE(library, nullptr);
+  EXPECT_EQ(countCall(library)(), 1) << "the release kept the library loaded";
+  platform::ReleaseLibrary(library);
+}
+
 // The binding's PortOut and PortIn, called as the driver calls them, many
 // times over: the simulated data register reads back what was written. A
 // calling convention that disagreed with the library's would unbalance the
