@@ -36,7 +36,7 @@ TEST(ProgramStartUp, GivesAClosedStandardErrorTheNullDevice) {
   const StagedProgram staged;
   Pseudoterminal terminal;
   ASSERT_TRUE(terminal.IsOpen());
-  const TerminalJob::Body program = ProgramBody(staged.ProgramPath().string());
+  const TerminalJob::Body program = ProgramBody(staged.NewRun());
   TerminalJob job(terminal, [program] {
     close(STDERR_FILENO);
     program();
