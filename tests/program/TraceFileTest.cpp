@@ -1,5 +1,5 @@
-// Where the port trace goes and that it is whole: the file it replaces, the
-// runs that share it, the paths it cannot be written to.
+// Where the port trace goes and that it is whole: the file it replaces and
+// the paths it cannot be written to.
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ TEST(TraceFile, ReplacesWhatThePathHeldWithTheWholeTrace) {
   ASSERT_EQ(staged.Run().exitCode, 0);
   const std::vector<TracedAccess> trace = ReadTrace(staged.TracePath());
   EXPECT_EQ(trace.size(), kAccessesOfACompleteRun);
-  // Nothing is left beside it: the temporary file became the trace.
+  // Nothing is left beside it: the trace is written in place.
   EXPECT_EQ(std::distance(fs::directory_iterator(staged.Folder().Path()), fs::directory_iterator()),
             3)
       << "only the program, its library and the trace";
