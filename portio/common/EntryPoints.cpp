@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "PortBackend.h"
-#include "SettingValue.h"
-#include "StopRun.h"
-#include "TraceSession.h"
 #include "portio/PortIoAbi.h"
+#include "portio/common/PortBackend.h"
+#include "portio/common/SettingValue.h"
+#include "portio/common/StopRun.h"
+#include "portio/common/TraceSession.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "StopRun.h"
+#include "portio/common/StopRun.h"
 
 #include <cstdio>
 #include <cstdlib>

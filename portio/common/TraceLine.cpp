@@ -1,4 +1,4 @@
-#include "TraceLine.h"
+#include "portio/common/TraceLine.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -6,10 +6,10 @@
 namespace portio {
 
 std::size_t FormatTraceLine(const PortAccess& access, char (&line)[kMaxTraceLine]) {
-  const int length = std::snprintf(line, sizeof line, "%" PRId64 " %s %04X %02X\n",
-                                   access.nanoseconds, access.isWrite ? "out" : "in",
-                                   static_cast<unsigned int>(access.port),
-                                   static_cast<unsigned int>(access.value));
+  const int length =
+      std::snprintf(line, sizeof line, "%" PRId64 " %s %04X %02X\n", access.nanoseconds,
+                    access.isWrite ? "out" : "in", static_cast<unsigned int>(access.port),
+                    static_cast<unsigned int>(access.value));
   return static_cast<std::size_t>(length);
 }
 

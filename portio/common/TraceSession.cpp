@@ -1,9 +1,9 @@
-#include "TraceSession.h"
+#include "portio/common/TraceSession.h"
 
 #include <chrono>
 
-#include "SettingValue.h"
-#include "TraceLine.h"
+#include "portio/common/SettingValue.h"
+#include "portio/common/TraceLine.h"
 
 namespace portio {
 
@@ -25,10 +25,10 @@ bool TraceSession::Record(AccessDirection direction, std::uint16_t port, std::ui
   const auto now = std::chrono::steady_clock::now().time_since_epoch();
   const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
   char line[kMaxTraceLine];
-  const std::size_t length = FormatTraceLine(
-      PortAccess{static_cast<std::int64_t>(nanoseconds), direction == AccessDirection::Write,
-                 port, value},
-      line);
+  const std::size_t length =
+      FormatTraceLine(PortAccess{static_cast<std::int64_t>(nanoseconds),
+                                 direction == AccessDirection::Write, port, value},
+                      line);
   if (const int failure = file.Append(line, length)) {
     error = failurePrefix + TraceFile::ErrorText(failure);
     return false;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "TraceFile.h"
+#include "portio/common/TraceFile.h"
 
 namespace portio {
 

@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "DeviceCalls.h"
-#include "DeviceLookup.h"
-#include "ParportBackend.h"
-#include "PortBackend.h"
-#include "StopRun.h"
+#include "portio/common/PortBackend.h"
+#include "portio/common/StopRun.h"
+#include "portio/ppdev/DeviceCalls.h"
+#include "portio/ppdev/DeviceLookup.h"
+#include "portio/ppdev/ParportBackend.h"
 
 namespace {
 

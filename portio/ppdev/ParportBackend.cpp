@@ -1,8 +1,8 @@
-#include "ParportBackend.h"
+#include "portio/ppdev/ParportBackend.h"
 
 #include <utility>
 
-#include "FailureMessages.h"
+#include "portio/ppdev/FailureMessages.h"
 
 namespace ppdev {
 

@@ -5,11 +5,11 @@
 #include <optional>
 #include <string>
 
-#include "DeviceCalls.h"
-#include "DeviceLookup.h"
-#include "ParportDevice.h"
-#include "ParportRegisters.h"
-#include "PortBackend.h"
+#include "portio/common/PortBackend.h"
+#include "portio/ppdev/DeviceCalls.h"
+#include "portio/ppdev/DeviceLookup.h"
+#include "portio/ppdev/ParportDevice.h"
+#include "portio/ppdev/ParportRegisters.h"
 
 namespace ppdev {
 

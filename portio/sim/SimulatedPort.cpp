@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "PortBackend.h"
-#include "SimSettings.h"
-#include "SimulatedPortBackend.h"
-#include "StopRun.h"
+#include "portio/common/PortBackend.h"
+#include "portio/common/StopRun.h"
+#include "portio/sim/SimSettings.h"
+#include "portio/sim/SimulatedPortBackend.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "SimulatedPortBackend.h"
+#include "portio/sim/SimulatedPortBackend.h"
 
 #include <cstdio>
 #include <utility>

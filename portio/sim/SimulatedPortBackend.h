@@ -4,10 +4,10 @@
 #include <functional>
 #include <string>
 
-#include "PortBackend.h"
-#include "SimSettings.h"
-#include "SimulatedFlash.h"
-#include "SimulatedProgrammer.h"
+#include "portio/common/PortBackend.h"
+#include "portio/sim/SimSettings.h"
+#include "portio/sim/SimulatedFlash.h"
+#include "portio/sim/SimulatedProgrammer.h"
 
 namespace sim {
 

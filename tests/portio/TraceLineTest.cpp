@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "TraceLine.h"
+#include "portio/common/TraceLine.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "TraceFile.h"
+#include "portio/common/TraceFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <climits>
 #include <cstring>
 
-#include "StandardStreams.h"
+#include "portio/common/posix/AboveStandardStreams.h"
 
 namespace portio {
 

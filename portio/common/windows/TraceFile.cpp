@@ -1,4 +1,4 @@
-#include "TraceFile.h"
+#include "portio/common/TraceFile.h"
 
 #include <windows.h>
 
