@@ -107,10 +107,11 @@ CheckResult CheckCycles(const std::vector<PortAccess>& accesses, const DecodedTr
           std::all_of(cycles.begin() + static_cast<std::ptrdiff_t>(i), cycles.end(),
                       [](const BusCycle& cycle) { return cycle.kind == CycleKind::Other; });
       if (cutShort) {
-        return Difference(accesses.back().line, "the trace ends here, within " + steps[i].cycle->request + " (" +
-                                    Where(steps[i]) + "), of which it holds " +
-                                    cycles[i].Text() + lines + "; " +
-                                    std::to_string(steps.size() - i - 1) + " cycles more expected");
+        return Difference(accesses.back().line,
+                          "the trace ends here, within " + steps[i].cycle->request + " (" +
+                              Where(steps[i]) + "), of which it holds " + cycles[i].Text() + lines +
+                              "; " + std::to_string(steps.size() - i - 1) +
+                              " cycles more expected");
       }
       std::string how;
       const std::size_t at = Astray(decoded, cycles[i], steps[i].cycle->request, how);
