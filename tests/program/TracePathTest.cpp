@@ -192,6 +192,21 @@ INSTANTIATE_TEST_SUITE_P(Limits, TraceAtAFileSizeLimit,
                                            SizeLimitCase{"SignalIgnored", "trap '' XFSZ &&", 1}),
                          testing_support::CaseName{});
 
+// A new trace has the permissions of any new file: 0666 less the umask,
+// whatever the file it replaces had.
+TEST(TraceFile, ANewTraceHasThePermissionsOfAnyNewFile) {
+  const StagedProgram staged(QUORVIN_SIM_LIBRARY);
+  const fs::path trace = staged.Folder().Write("trace.txt", "what was here before\n");
+  fs::permissions(trace, fs::perms::owner_read | fs::perms::owner_write);
+  ProgramRun run;
+  run.command = {"bash", "-c", "umask 027 && exec \"$0\"", staged.ProgramPath().string()};
+  run.environment = {{"QUORVIN_TRACE", trace.string()}};
+  ASSERT_EQ(testing_support::RunProgram(run).exitCode, 0);
+  EXPECT_EQ(fs::status(trace).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(Describe(ReadTrace(trace)), CompleteRunTraffic());
+}
+
 // Root tracing over a user's trace gives the new one to that user, who can
 // then trace to it again.
 TEST(TraceFile, RootOverAUsersTraceLeavesItToThatUser) {
