@@ -7,9 +7,9 @@
 #include <string>
 
 #include "portio/PortIoAbi.h"
+#include "portio/common/EndRun.h"
 #include "portio/common/PortBackend.h"
 #include "portio/common/SettingValue.h"
-#include "portio/common/StopRun.h"
 #include "portio/common/TraceSession.h"
 
 namespace {
@@ -30,7 +30,7 @@ void StartTrace() {
   }
   std::string error;
   if (!Trace().Start(path, error)) {
-    portio::StopRun(error);
+    portio::EndRun(error);
   }
 }
 
@@ -50,7 +50,7 @@ portio::PortBackend& Port(std::uint16_t port) {
 void Traced(portio::AccessDirection direction, std::uint16_t port, std::uint8_t value) {
   std::string error;
   if (!Trace().Record(direction, port, value, error)) {
-    portio::StopRun(error);
+    portio::EndRun(error);
   }
 }
 

@@ -8,7 +8,7 @@
 namespace portio {
 
 /// Ends the run with one line for the user. In a library it does not return
-/// (StopRun); when it does (in tests), the backend stays stopped.
+/// (EndRun); when it does (in tests), the backend stays stopped.
 using RunStopper = std::function<void(const std::string& message)>;
 
 /// What stands behind the entry points of one "io" library: byte-wide access

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "portio/common/EndRun.h"
 #include "portio/common/PortBackend.h"
-#include "portio/common/StopRun.h"
 #include "portio/ppdev/DeviceCalls.h"
 #include "portio/ppdev/DeviceLookup.h"
 #include "portio/ppdev/ParportBackend.h"
@@ -21,6 +21,6 @@ ppdev::DeviceChoice ChooseSystemDevice(std::uint16_t base) {
 
 portio::PortBackend& portio::ActiveBackend() {
   static ppdev::SystemDeviceCalls calls;
-  static ppdev::ParportBackend port(calls, ChooseSystemDevice, portio::StopRun);
+  static ppdev::ParportBackend port(calls, ChooseSystemDevice, portio::EndRun);
   return port;
 }

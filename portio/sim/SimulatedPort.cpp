@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "portio/common/EndRun.h"
 #include "portio/common/PortBackend.h"
-#include "portio/common/StopRun.h"
 #include "portio/sim/SimSettings.h"
 #include "portio/sim/SimulatedPortBackend.h"
 
@@ -16,7 +16,7 @@ sim::SimSettings SettingsOrExit() {
   const std::optional<sim::SimSettings> settings =
       sim::ReadSimSettings([](const char* name) { return std::getenv(name); }, error);
   if (!settings) {
-    portio::StopRun("io (simulated programmer): " + error);
+    portio::EndRun("io (simulated programmer): " + error);
   }
   return *settings;
 }
@@ -24,6 +24,6 @@ sim::SimSettings SettingsOrExit() {
 }  // namespace
 
 portio::PortBackend& portio::ActiveBackend() {
-  static sim::SimulatedPortBackend port(SettingsOrExit(), portio::StopRun);
+  static sim::SimulatedPortBackend port(SettingsOrExit(), portio::EndRun);
   return port;
 }

@@ -1,11 +1,11 @@
-#include "portio/common/StopRun.h"
+#include "portio/common/EndRun.h"
 
 #include <cstdio>
 #include <cstdlib>
 
 namespace portio {
 
-void StopRun(const std::string& message) {
+void EndRun(const std::string& message) {
   std::fprintf(stderr, "%s\n", message.c_str());
   std::exit(1);
 }

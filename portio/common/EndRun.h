@@ -9,6 +9,6 @@ namespace portio {
 /// they exist, so an access that cannot be made, or whose trace line cannot
 /// be written, ends the run where it happens: a run must never report on a
 /// port access that went nowhere or that its trace does not show.
-[[noreturn]] void StopRun(const std::string& message);
+[[noreturn]] void EndRun(const std::string& message);
 
 }  // namespace portio
