@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "DeviceLookup.h"
 #include "NamedCase.h"
 #include "ProgramRunner.h"
+#include "portio/ppdev/DeviceLookup.h"
 #include "trace/RunCheck.h"
 
 namespace {

@@ -14,9 +14,9 @@
 
 #include "FakeDeviceCalls.h"
 #include "NamedCase.h"
-#include "ParportBackend.h"
-#include "PortBackend.h"
-#include "SimulatedPortBackend.h"
+#include "portio/common/PortBackend.h"
+#include "portio/ppdev/ParportBackend.h"
+#include "portio/sim/SimulatedPortBackend.h"
 
 namespace {
 
