@@ -29,9 +29,10 @@ set(QUORVIN_PACKAGE_MAINTAINER
   CACHE STRING "Maintainer of the Debian package, as \"Name <address>\"")
 
 if(WIN32)
-  # The zip is a folder to unpack anywhere: the program at its top, and the
-  # simulated io.dll in a subfolder, so that the program never finds it
-  # unless the user copies it beside the program.
+  # The zip is a folder to unpack anywhere: the program at its top with the
+  # hardware io.dll beside it, so that it drives the real port through InpOut
+  # as it is unpacked, and the simulated io.dll in a subfolder, so that the
+  # program never finds it unless the user copies it over the hardware one.
   math(EXPR QUORVIN_WINDOWS_BITS "${CMAKE_SIZEOF_VOID_P} * 8")
   if(QUORVIN_WINDOWS_BITS EQUAL 64)
     set(CPACK_SYSTEM_NAME win64)
@@ -48,6 +49,7 @@ if(WIN32)
   if(TARGET quorvin-trace)
     install(PROGRAMS "$<TARGET_FILE:quorvin-trace>" DESTINATION .)
   endif()
+  install(PROGRAMS "$<TARGET_FILE:io-inpout>" DESTINATION .)
   install(PROGRAMS "$<TARGET_FILE:io>" DESTINATION simulator)
   install(FILES "${PROJECT_BINARY_DIR}/README.txt" DESTINATION .)
   include(CPack)
