@@ -4,9 +4,6 @@
 // parallel port card. The double logs every port access it is asked for, so
 // each test sees exactly what would have reached the port.
 
-#define NOMINMAX
-#include <windows.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +17,7 @@
 #include "ProgramRunner.h"
 #include "SimulatedReport.h"
 #include "StagedProgram.h"
+#include "SystemFolderFile.h"
 
 namespace {
 
@@ -51,11 +49,7 @@ std::string WindowsFolder(const fs::path& folder) {
   return fs::path(folder).make_preferred().string() + "\\";
 }
 
-std::string SystemFolder() {
-  char folder[MAX_PATH + 1] = {};
-  const UINT length = GetSystemDirectoryA(folder, MAX_PATH + 1);
-  return length > 0 && length <= MAX_PATH ? std::string(folder) + "\\" : std::string();
-}
+std::string SystemFolder() { return WindowsFolder(testing_support::SystemFolder()); }
 
 /// The program with the hardware io.dll beside it, and the double's file of
 /// `variant` (none when empty) where InpOut goes.
@@ -297,6 +291,25 @@ TEST(InpOutLibrary, TheOtherBitnessesFileIsNotTakenForIt) {
   const InpOutProgram program("");
   program.staged.Folder().Copy(Double("double"), kOtherInpOutFile);
   ExpectStoppedWith(program, program.Run(), NotFoundMessage(program));
+}
+
+// Where the program looks for io.dll, it looks for InpOut: the system folder
+// after its own, and a file in its own folder that is no InpOut is not passed
+// over for the system folder's.
+TEST(InpOutLibrary, InpOutInTheSystemFolderServesWhenNoneIsBesideTheProgram) {
+  const InpOutProgram program("");
+  const testing_support::SystemFolderFile inpOut(Double("double"), kInpOutFile);
+  ASSERT_TRUE(inpOut.Placed());
+  ExpectCompleteRunAt(program, program.Run(), 0x378);
+}
+
+TEST(InpOutLibrary, AFileBesideTheProgramComesBeforeTheSystemFolders) {
+  const InpOutProgram program("");
+  program.staged.Folder().Write(kInpOutFile, "this is not a DLL\n");
+  const testing_support::SystemFolderFile inpOut(Double("double"), kInpOutFile);
+  ASSERT_TRUE(inpOut.Placed());
+  ExpectStoppedWith(program, program.Run(),
+                    kPrefix + program.InpOutPath() + " is not a DLL; " + kPutTheRightFile);
 }
 
 // Anyone may leave a DLL in a folder a user starts the program from.
