@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Draws the README's timing diagrams from a real trace of the simulated
-# programmer: one write cycle (the address shift, the parallel byte, the
+# Draws the timing diagrams of doc/simulator.md from a real trace of the
+# simulated programmer: one write cycle (the address shift, the parallel byte, the
 # strobe) and one read cycle (the address shift, the load pulse, the eight
 # samples). quorvin-trace writes each as WaveDrom WaveJSON, one step per port
 # access, and wavedrom-cli draws it as SVG.
