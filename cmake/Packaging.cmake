@@ -34,10 +34,17 @@ if(WIN32)
   # as it is unpacked, and the simulated io.dll in a subfolder, so that the
   # program never finds it unless the user copies it over the hardware one.
   math(EXPR QUORVIN_WINDOWS_BITS "${CMAKE_SIZEOF_VOID_P} * 8")
+  # The InpOut DLL the hardware io.dll of this bitness loads, for README.txt.
   if(QUORVIN_WINDOWS_BITS EQUAL 64)
     set(CPACK_SYSTEM_NAME win64)
+    set(QUORVIN_INPOUT_FILE inpoutx64.dll)
+    set(QUORVIN_OTHER_INPOUT_FILE inpout32.dll)
+    set(QUORVIN_OTHER_WINDOWS_BITS 32)
   else()
     set(CPACK_SYSTEM_NAME win32)
+    set(QUORVIN_INPOUT_FILE inpout32.dll)
+    set(QUORVIN_OTHER_INPOUT_FILE inpoutx64.dll)
+    set(QUORVIN_OTHER_WINDOWS_BITS 64)
   endif()
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME "quorvin-probe-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME}")

@@ -103,7 +103,7 @@ TEST_F(WindowsZip, HoldsTheProgramsTheHardwareLibraryAndTheSimulatorInASubfolder
   EXPECT_EQ(files, expected);
 }
 
-TEST_F(WindowsZip, TheReadmeHasWindowsLineEndsAndSaysWhereIoDllGoes) {
+TEST_F(WindowsZip, TheReadmeHasWindowsLineEndsAndSaysWhereIoDllAndInpOutGo) {
   const std::string readme = ReadBytes(Folder() / "README.txt");
   ASSERT_FALSE(readme.empty());
   std::size_t lineEnds = 0;
@@ -115,11 +115,16 @@ TEST_F(WindowsZip, TheReadmeHasWindowsLineEndsAndSaysWhereIoDllGoes) {
   }
   EXPECT_GT(lineEnds, 0u);
   EXPECT_EQ(readme.substr(readme.size() - 2), "\r\n");
-  for (const char* said : {"beside quorvin-probe.exe", "system folder",
-                           "never loads io.dll from the current directory",
-                           "Copy simulator\\io.dll beside quorvin-probe.exe"}) {
+  const std::string inpOut = QUORVIN_INPOUT_FILE;
+  for (const std::string& said :
+       {std::string("beside quorvin-probe.exe"), std::string("system folder"),
+        std::string("never loads io.dll from the current directory"),
+        std::string("Copy simulator\\io.dll over the io.dll beside quorvin-probe.exe"),
+        "Put InpOut's " + inpOut + " beside quorvin-probe.exe", std::string("InstallDriver.exe"),
+        std::string("set QUORVIN_PORT_BASE=0xD010")}) {
     EXPECT_NE(readme.find(said), std::string::npos) << said;
   }
+  EXPECT_EQ(readme.find('@'), std::string::npos) << "a setting of the build was not filled in";
 }
 
 void ExpectFullReport(const ProgramResult& result) {
