@@ -100,8 +100,6 @@ Function Find(void* library, const char* name) {
 
 }  // namespace
 
-LoadedInpOut::~LoadedInpOut() { Release(); }
-
 std::optional<LoadFailure> LoadedInpOut::Open() {
   Release();
   const std::string fileName = InpOutFileName(kProgramBits);

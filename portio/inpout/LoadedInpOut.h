@@ -12,11 +12,13 @@ namespace inpout {
 /// may leave a DLL of that name. The first folder that holds the file is the
 /// one used, as the program finds io.dll: a file there that does not load is
 /// not passed over for another one.
+///
+/// Once ready, InpOut stays loaded until the process ends: this object ends
+/// with io.dll's other statics, while Windows unloads io.dll, where no DLL may
+/// be released (and InpOut, loaded after io.dll, is unloaded before it).
 class LoadedInpOut : public InpOutCalls {
  public:
   LoadedInpOut() = default;
-  /// Releases the DLL, if loaded.
-  ~LoadedInpOut() override;
   LoadedInpOut(const LoadedInpOut&) = delete;
   LoadedInpOut& operator=(const LoadedInpOut&) = delete;
 
@@ -31,6 +33,8 @@ class LoadedInpOut : public InpOutCalls {
   using Inp32Function = short(__stdcall*)(short port);
   using DriverOpenFunction = int(__stdcall*)();
 
+  /// Gives back a DLL that was loaded but is not InpOut, or whose driver is
+  /// not open.
   void Release();
 
   void* library = nullptr;
