@@ -22,6 +22,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::PortLibrary;
 using testing_support::ProgramResult;
 using testing_support::ProgramRun;
 using testing_support::RunProgram;
@@ -32,8 +33,9 @@ constexpr char kVersion[] = QUORVIN_VERSION;
 const std::string kPackageName =
     "quorvin-probe-" + std::string(kVersion) + "-" + QUORVIN_ZIP_SYSTEM;
 
-ProgramResult RunTool(std::vector<std::string> command, const fs::path& workingDirectory = {}) {
-  ProgramRun run;
+ProgramResult RunTool(std::vector<std::string> command, const fs::path& workingDirectory = {},
+                      PortLibrary library = PortLibrary::NotLoaded()) {
+  ProgramRun run(std::move(library));
   run.command = std::move(command);
   run.workingDirectory = workingDirectory;
   return RunProgram(run);
@@ -41,10 +43,11 @@ ProgramResult RunTool(std::vector<std::string> command, const fs::path& workingD
 
 /// `program` run under wine in the Windows build tree's prefix, from
 /// `workingDirectory`, with no input: the closing pause returns at once.
-ProgramResult RunUnderWine(const fs::path& program, const fs::path& workingDirectory) {
+ProgramResult RunUnderWine(const fs::path& program, const fs::path& workingDirectory,
+                           PortLibrary library) {
   return RunTool({"sh", QUORVIN_RUN_UNDER_WINE, QUORVIN_WINE_PREFIX, QUORVIN_WINE_LOADER,
                   QUORVIN_WINESERVER, program.string()},
-                 workingDirectory);
+                 workingDirectory, std::move(library));
 }
 
 /// Text with "\n" line ends as the Windows program writes it in text mode.
@@ -139,7 +142,8 @@ void ExpectFullReport(const ProgramResult& result) {
 // Started in its own folder, as a user who unzips it runs it: the hardware
 // io.dll stops the run before any port access, saying where InpOut goes.
 TEST_F(WindowsZip, AsUnpackedTheProgramAsksForInpOut) {
-  const ProgramResult result = RunUnderWine(Folder() / "quorvin-probe.exe", Folder());
+  const ProgramResult result = RunUnderWine(Folder() / "quorvin-probe.exe", Folder(),
+                                            PortLibrary::File(Folder() / "io.dll"));
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.standardOutput, "") << "the run went on";
   EXPECT_TRUE(StartsWith(result.standardError, std::string("io (parallel port): ") +
@@ -150,14 +154,16 @@ TEST_F(WindowsZip, AsUnpackedTheProgramAsksForInpOut) {
 // As its README.txt tells the user: InpOut's DLL beside the program.
 TEST_F(WindowsZip, WithInpOutBesideItTheProgramGivesTheFullReport) {
   fs::copy_file(QUORVIN_INPOUT_DOUBLE, Folder() / QUORVIN_INPOUT_FILE);
-  ExpectFullReport(RunUnderWine(Folder() / "quorvin-probe.exe", Folder()));
+  ExpectFullReport(RunUnderWine(Folder() / "quorvin-probe.exe", Folder(),
+                                PortLibrary::File(Folder() / "io.dll")));
 }
 
 // As its README.txt tells the user: simulator\io.dll over the hardware one.
 TEST_F(WindowsZip, WithTheSimulatorInPlaceOfTheHardwareLibraryTheProgramGivesTheFullReport) {
   fs::copy_file(Folder() / "simulator" / "io.dll", Folder() / "io.dll",
                 fs::copy_options::overwrite_existing);
-  ExpectFullReport(RunUnderWine(Folder() / "quorvin-probe.exe", Folder()));
+  ExpectFullReport(RunUnderWine(Folder() / "quorvin-probe.exe", Folder(),
+                                PortLibrary::File(Folder() / "simulator" / "io.dll")));
 }
 
 }  // namespace

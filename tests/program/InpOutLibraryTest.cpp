@@ -141,7 +141,7 @@ TEST(InpOutLibrary, TheTraceOfARunThroughInpOutPassesTheTraceCheck) {
   }
   const InpOutProgram program;
   ASSERT_EQ(program.RunAt("0xD010").exitCode, 0);
-  testing_support::ProgramRun check;
+  testing_support::ProgramRun check(testing_support::PortLibrary::NotLoaded());
   check.command = {QUORVIN_TRACE_TOOL, "check", program.staged.TracePath().string()};
   const ProgramResult result = testing_support::RunProgram(check);
   EXPECT_EQ(result.exitCode, 0) << result.standardOutput << result.standardError;
@@ -317,8 +317,7 @@ TEST(InpOutLibrary, InpOutOnlyInTheCurrentDirectoryIsNotLoaded) {
   const InpOutProgram program("");
   const testing_support::ScratchFolder current;
   current.Copy(Double("double"), kInpOutFile);
-  testing_support::ProgramRun run;
-  run.command = {program.staged.ProgramPath().string()};
+  testing_support::ProgramRun run = program.staged.NewRun();
   run.environment = {{"QUORVIN_TRACE", program.staged.TracePath().string()},
                      {"INPOUT_DOUBLE_LOG", program.LogPath().string()}};
   run.workingDirectory = current.Path();
