@@ -6,13 +6,19 @@
 //
 // Settings: INPOUT_DOUBLE_LOG, the log's path ("out D010 09" a line);
 // INPOUT_DOUBLE_CARD_BASE, the card's base (0x378 when not set). Builds for
-// the variants define INPOUT_DOUBLE_DRIVER_CLOSED (the driver is not open)
-// or INPOUT_DOUBLE_OMIT_<NAME> (one entry point missing).
+// the variants define INPOUT_DOUBLE_DRIVER_CLOSED (the driver is not open),
+// INPOUT_DOUBLE_OMIT_<NAME> (one entry point missing) or
+// INPOUT_DOUBLE_REFUSES_TO_LOAD (its start-up fails, so Windows will not load
+// it).
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+
+#ifdef INPOUT_DOUBLE_REFUSES_TO_LOAD
+#include <windows.h>
+#endif
 
 #include "SettingValue.h"
 #include "SimSettings.h"
@@ -96,6 +102,12 @@ Card& TheCard() {
 }  // namespace
 
 extern "C" {
+
+#ifdef INPOUT_DOUBLE_REFUSES_TO_LOAD
+BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
+  return reason == DLL_PROCESS_ATTACH ? FALSE : TRUE;
+}
+#endif
 
 #ifndef INPOUT_DOUBLE_OMIT_OUT32
 __declspec(dllexport) void INPOUT_CALL Out32(short port, short data) {

@@ -269,6 +269,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "$ is a " + kOtherBitness + " DLL, which this " + kBitness +
                         " program cannot load; " + kPutTheRightFile},
         FailureCase{{"NotADll"}, "", "this is not a DLL\n", "$ is not a DLL; " + kPutTheRightFile},
+        // Its start-up fails: ERROR_DLL_INIT_FAILED.
+        FailureCase{{"RefusesToLoad"},
+                    "refuses-to-load",
+                    nullptr,
+                    "cannot load $ (Windows error 1114); " + kPutTheRightFile},
         FailureCase{{"EmptyFile"}, "", "", "$ is not a DLL; " + kPutTheRightFile}),
     testing_support::CaseName{});
 
