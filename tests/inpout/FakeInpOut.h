@@ -9,8 +9,9 @@
 
 namespace fake {
 
-/// InpOut as a list: every call made to it, in order, and a byte on each
-/// port for reads.
+/// InpOut as a list: every call made to it, in order, over ports that hold
+/// the last byte written to them, as a port's data latch and control lines
+/// do (a port never written reads as `ports` gives it, else 0x00).
 class InpOut : public inpout::InpOutCalls {
  public:
   struct Access {
@@ -28,6 +29,7 @@ class InpOut : public inpout::InpOutCalls {
   }
   void Out(std::uint16_t port, std::uint8_t value) override {
     accesses.push_back({true, port, value});
+    ports[port] = value;
   }
   std::uint8_t In(std::uint16_t port) override {
     const std::uint8_t value = ports.count(port) != 0 ? ports.at(port) : 0x00;

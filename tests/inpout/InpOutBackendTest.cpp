@@ -37,23 +37,22 @@ class InpOutBase : public ::testing::TestWithParam<BaseCase> {};
 TEST_P(InpOutBase, MovesEachRegisterToThePortAndDropsTheStatusWrite) {
   const std::uint16_t base = GetParam().base;
   Port port(GetParam().setting);
-  port.inpOut.ports = {{base, 0x5A}, {static_cast<std::uint16_t>(base + 1), 0x87},
-                       {static_cast<std::uint16_t>(base + 2), 0x04}};
+  port.inpOut.ports = {{static_cast<std::uint16_t>(base + 1), 0x87}};
   port.backend.Prepare(0x378);
   EXPECT_TRUE(port.inpOut.accesses.empty()) << "getting ready touched a port";
   port.backend.Write(0x378, 0x11);
   port.backend.Write(0x379, 0x22);
   port.backend.Write(0x37A, 0x33);
-  EXPECT_EQ(port.backend.Read(0x378), 0x5A);
+  EXPECT_EQ(port.backend.Read(0x378), 0x11);
   EXPECT_EQ(port.backend.Read(0x379), 0x87);
-  EXPECT_EQ(port.backend.Read(0x37A), 0x04);
+  EXPECT_EQ(port.backend.Read(0x37A), 0x33);
 
   const std::vector<Access> expected = {
       {true, base, 0x11},
       {true, static_cast<std::uint16_t>(base + 2), 0x33},
-      {false, base, 0x5A},
+      {false, base, 0x11},
       {false, static_cast<std::uint16_t>(base + 1), 0x87},
-      {false, static_cast<std::uint16_t>(base + 2), 0x04},
+      {false, static_cast<std::uint16_t>(base + 2), 0x33},
   };
   EXPECT_EQ(port.inpOut.accesses, expected);
   EXPECT_EQ(port.inpOut.opens, 1) << "InpOut is made ready once, at the first access";
