@@ -29,14 +29,22 @@ set(QUORVIN_PACKAGE_MAINTAINER
   CACHE STRING "Maintainer of the Debian package, as \"Name <address>\"")
 
 if(WIN32)
-  # The zip is a folder to unpack anywhere: the program at its top, and the
-  # simulated io.dll in a subfolder, so that the program never finds it
-  # unless the user copies it beside the program.
+  # The zip is a folder to unpack anywhere: the program at its top with the
+  # hardware io.dll beside it, so that it drives the real port through InpOut
+  # as it is unpacked, and the simulated io.dll in a subfolder, so that the
+  # program never finds it unless the user copies it over the hardware one.
   math(EXPR QUORVIN_WINDOWS_BITS "${CMAKE_SIZEOF_VOID_P} * 8")
+  # The InpOut DLL the hardware io.dll of this bitness loads, for README.txt.
   if(QUORVIN_WINDOWS_BITS EQUAL 64)
     set(CPACK_SYSTEM_NAME win64)
+    set(QUORVIN_INPOUT_FILE inpoutx64.dll)
+    set(QUORVIN_OTHER_INPOUT_FILE inpout32.dll)
+    set(QUORVIN_OTHER_WINDOWS_BITS 32)
   else()
     set(CPACK_SYSTEM_NAME win32)
+    set(QUORVIN_INPOUT_FILE inpout32.dll)
+    set(QUORVIN_OTHER_INPOUT_FILE inpoutx64.dll)
+    set(QUORVIN_OTHER_WINDOWS_BITS 64)
   endif()
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME "quorvin-probe-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME}")
@@ -48,6 +56,7 @@ if(WIN32)
   if(TARGET quorvin-trace)
     install(PROGRAMS "$<TARGET_FILE:quorvin-trace>" DESTINATION .)
   endif()
+  install(PROGRAMS "$<TARGET_FILE:io-inpout>" DESTINATION .)
   install(PROGRAMS "$<TARGET_FILE:io>" DESTINATION simulator)
   install(FILES "${PROJECT_BINARY_DIR}/README.txt" DESTINATION .)
   include(CPack)
