@@ -228,9 +228,6 @@ TEST_F(DebianPackage, TheNewestChangelogEntryIsThisVersion) {
 }
 
 TEST_F(DebianPackage, LintianFindsNoErrors) {
-  if (std::string(QUORVIN_LINTIAN).empty()) {
-    GTEST_SKIP() << "not found: lintian (QUORVIN_LINTIAN)";
-  }
   const ProgramResult verdict =
       RunTool({QUORVIN_LINTIAN, "--fail-on", "error", "--tag-display-limit", "0", "--display-info",
                package->File().string()});
@@ -252,12 +249,6 @@ TEST_F(DebianPackage, TheUnpackedProgramRunsOnTheSimulatorThroughTheLibraryPath)
 }
 
 TEST_F(DebianPackage, TheManualPageRendersWithoutWarnings) {
-  if (std::string(QUORVIN_MAN).empty() || std::string(QUORVIN_LEXGROG).empty()) {
-    GTEST_SKIP() << "not found: man or lexgrog (man-db: QUORVIN_MAN, QUORVIN_LEXGROG)";
-  }
-  if (std::string(QUORVIN_GROFF).empty()) {
-    GTEST_SKIP() << "not found: groff (QUORVIN_GROFF)";
-  }
   const fs::path page = Unpacked() / "usr/share/man/man1/quorvin-probe.1.gz";
   // Every warning groff has, on the page's source: man shows only some.
   ProgramRun typeset;
