@@ -277,7 +277,8 @@ TEST_F(DebianPackage, TheManualPageRendersWithoutWarnings) {
     }
   }
   for (const char* mentioned : {"QUORVIN_PARPORT", "QUORVIN_TRACE", "parport_pc", "ppdev",
-                                "the group lp", "/usr/lib/quorvin/sim/libio.so"}) {
+                                "the group lp", "/usr/lib/quorvin/sim/libio.so",
+                                "no chip answered"}) {
     EXPECT_NE(words.find(mentioned), std::string::npos) << mentioned;
   }
   // The whatis entry that man -k and apropos show.
