@@ -41,15 +41,19 @@ if(WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME "quorvin-probe-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME}")
 
-  # Notepad of old Windows shows only CR LF as line ends.
+  # Notepad of old Windows shows only CR LF as line ends. The licence goes
+  # with every copy of the program.
   configure_file("${packaging_dir}/windows/README.txt" "${PROJECT_BINARY_DIR}/README.txt"
+    @ONLY NEWLINE_STYLE CRLF)
+  configure_file("${PROJECT_SOURCE_DIR}/LICENSE" "${PROJECT_BINARY_DIR}/LICENSE.txt"
     @ONLY NEWLINE_STYLE CRLF)
   install(PROGRAMS "$<TARGET_FILE:quorvin-probe>" DESTINATION .)
   if(TARGET quorvin-trace)
     install(PROGRAMS "$<TARGET_FILE:quorvin-trace>" DESTINATION .)
   endif()
   install(PROGRAMS "$<TARGET_FILE:io>" DESTINATION simulator)
-  install(FILES "${PROJECT_BINARY_DIR}/README.txt" DESTINATION .)
+  install(FILES "${PROJECT_BINARY_DIR}/README.txt" "${PROJECT_BINARY_DIR}/LICENSE.txt"
+          DESTINATION .)
   include(CPack)
   return()
 endif()

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -46,6 +47,33 @@ std::vector<std::string> Lines(const std::string& text) {
     lines.push_back(line);
   }
   return lines;
+}
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+/// The paragraphs of a Debian control-style file: blocks between empty lines.
+std::vector<std::string> Paragraphs(const std::string& text) {
+  std::vector<std::string> paragraphs;
+  std::string paragraph;
+  for (const std::string& line : Lines(text)) {
+    if (line.empty()) {
+      if (!paragraph.empty()) {
+        paragraphs.push_back(paragraph);
+      }
+      paragraph.clear();
+    } else {
+      paragraph += line + "\n";
+    }
+  }
+  if (!paragraph.empty()) {
+    paragraphs.push_back(paragraph);
+  }
+  return paragraphs;
 }
 
 bool StartsWith(const std::string& text, const std::string& start) {
@@ -237,6 +265,33 @@ TEST_F(DebianPackage, LintianFindsNoErrors) {
   }
   // What it does report, for the reader of the test's output.
   std::cout << verdict.standardOutput;
+}
+
+// In Debian's machine-readable format: every file under the one licence,
+// whose text is word for word that of LICENSE in the sources.
+TEST_F(DebianPackage, StatesItsLicenceInTheMachineReadableFormat) {
+  const std::vector<std::string> paragraphs =
+      Paragraphs(ReadText(Unpacked() / "usr/share/doc/quorvin-probe/copyright"));
+  ASSERT_EQ(paragraphs.size(), 3u);
+  EXPECT_TRUE(StartsWith(paragraphs[0],
+                         "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/"
+                         "1.0/\nUpstream-Name: quorvin-probe\n"))
+      << paragraphs[0];
+  EXPECT_EQ(paragraphs[1],
+            "Files: *\nCopyright: 2026 the quorvin-probe developers\nLicense: Expat\n");
+
+  // The licence's text: each line indented by one space, an empty one as " .".
+  ASSERT_TRUE(StartsWith(paragraphs[2], "License: Expat\n")) << paragraphs[2];
+  std::string text;
+  for (const std::string& line : Lines(paragraphs[2].substr(std::string("License: Expat\n").size()))) {
+    ASSERT_TRUE(StartsWith(line, " ")) << line;
+    text += (line == " ." ? "" : line.substr(1)) + "\n";
+  }
+  const std::string licence = ReadText(QUORVIN_LICENSE_FILE);
+  const std::size_t grant = licence.find("Permission is hereby granted");
+  ASSERT_NE(grant, std::string::npos);
+  EXPECT_EQ(text, licence.substr(grant));
+  EXPECT_NE(licence.find("Copyright (c) 2026 the quorvin-probe developers\n"), std::string::npos);
 }
 
 TEST_F(DebianPackage, TheUnpackedProgramStopsOnTheHardwareLibraryWithItsAdvice) {

@@ -90,7 +90,7 @@ class WindowsZip : public ::testing::Test {
   static inline std::string log;
 };
 
-TEST_F(WindowsZip, HoldsTheProgramItsReadmeAndTheSimulatorInASubfolder) {
+TEST_F(WindowsZip, HoldsTheProgramItsReadmeItsLicenceAndTheSimulatorInASubfolder) {
   std::set<std::string> files;
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(Folder())) {
     if (entry.is_regular_file()) {
@@ -98,7 +98,8 @@ TEST_F(WindowsZip, HoldsTheProgramItsReadmeAndTheSimulatorInASubfolder) {
     }
   }
   // quorvin-trace is built for the host only, so a Windows zip has none.
-  const std::set<std::string> expected = {"quorvin-probe.exe", "README.txt", "simulator/io.dll"};
+  const std::set<std::string> expected = {"quorvin-probe.exe", "README.txt", "LICENSE.txt",
+                                          "simulator/io.dll"};
   EXPECT_EQ(files, expected);
 }
 
