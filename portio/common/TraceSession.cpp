@@ -26,7 +26,9 @@ void WriteToStandardError(const char* text) {
 #if defined(_WIN32)
   static_cast<void>(_write(2, text, static_cast<unsigned int>(std::strlen(text))));
 #else
-  static_cast<void>(write(STDERR_FILENO, text, std::strlen(text)));
+  if (write(STDERR_FILENO, text, std::strlen(text)) < 0) {
+    // Nothing more can be said where standard error is gone.
+  }
 #endif
 }
 
