@@ -23,10 +23,15 @@ fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-# A complete run on the simulated programmer (beside the tool in the build
-# tree), its trace kept and decoded; the pause takes the end of input.
+# A complete run on the simulated programmer, its trace kept and decoded; the
+# pause takes the end of input. The program runs as a copy laid out as
+# installed, with the simulator where the installed one finds the parallel
+# port's library: whatever the tree's RUNPATH or RPATH, no real port is driven.
 trace_run() {
-  QUORVIN_TRACE="$work/run.trace" "$bin/quorvin-probe" </dev/null >/dev/null
+  mkdir -p "$work/bin" "$work/lib/quorvin"
+  cp "$bin/quorvin-probe" "$work/bin/quorvin-probe"
+  cp "$tree/lib/quorvin/sim/libio.so" "$work/lib/quorvin/libio.so"
+  QUORVIN_TRACE="$work/run.trace" "$work/bin/quorvin-probe" </dev/null >/dev/null
   "$bin/quorvin-trace" decode "$work/run.trace" >"$work/decoded.txt"
 }
 

@@ -157,7 +157,7 @@ TEST_P(CompleteRunTest, ReportsDrivesEveryAccessAndLeavesTheLastByteOnThePort) {
   // What quorvin-trace check says of it: every cycle and wait of the
   // complete run, as on the simulator.
   const trace::CheckResult check =
-      trace::CheckCompleteRun(ReadTrace(result.trace), trace::kDefaultAllowanceNanoseconds);
+      trace::CheckCompleteRun(ReadTrace(result.trace), trace::kWaitAllowanceNanoseconds);
   EXPECT_TRUE(check.matches) << check.message;
 
   if (GetParam().dataRegister != nullptr) {

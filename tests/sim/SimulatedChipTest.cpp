@@ -55,6 +55,22 @@ TEST_F(SimulatedChipTest, IdentificationModeShowsTheIdBytesUntilReset) {
   EXPECT_EQ(chip->ReadByte(0x00001), sim::SimulatedFlash::kErased);
 }
 
+// The reset byte written on its own leaves identification mode too, at any
+// address, and so does one that breaks off an unlock.
+TEST_F(SimulatedChipTest, AResetByteAloneLeavesIdentificationMode) {
+  for (const std::uint32_t address : {0x00000U, 0x5555U, 0x3FFF2U}) {
+    Command(0x90);
+    ASSERT_TRUE(flash.InIdentificationMode());
+    chip->WriteByte(address, 0xF0);
+    EXPECT_FALSE(flash.InIdentificationMode()) << std::hex << address;
+    EXPECT_EQ(chip->ReadByte(0x00000), sim::SimulatedFlash::kErased);
+  }
+  Command(0x90);
+  chip->WriteByte(0x5555, 0xAA);
+  chip->WriteByte(0x2AAA, 0xF0);
+  EXPECT_FALSE(flash.InIdentificationMode()) << "after the first unlock cycle";
+}
+
 TEST_F(SimulatedChipTest, WritesReachTheChipAtTheShiftedAddress) {
   chip->WriteByte(0x123456, 0x5A);
   EXPECT_EQ(programmer.ShiftedAddress(), 0x123456U);

@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 
+#include "ProgramRunner.h"
 #include "Pseudoterminal.h"
 
 namespace testing_support {
@@ -30,6 +31,8 @@ class TerminalJob {
   TerminalJob& operator=(const TerminalJob&) = delete;
 
   bool Started() const { return job > 0; }
+  /// The job's process, to look at under /proc while it runs.
+  pid_t Process() const { return job; }
 
   /// Sends `signal` to the job's process, as kill(1) does.
   void Signal(int signal) const;
@@ -48,10 +51,10 @@ class TerminalJob {
   bool ended = false;
 };
 
-/// A job body that replaces the job's process with `program`, in the test's
-/// environment less LD_LIBRARY_PATH and every QUORVIN_ setting, as
-/// RunProgram starts a program.
-TerminalJob::Body ProgramBody(const std::string& program);
+/// A job body that replaces the job's process with the program of `run`, in
+/// the environment RunProgram would give it; a run that the runner refuses
+/// (see PortLibrary) throws here, before anything starts.
+TerminalJob::Body ProgramBody(const ProgramRun& run);
 
 /// "SIGTERM" for SIGTERM, and so on.
 std::string SignalName(int signal);

@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
       "Compares the trace with the complete run of quorvin-probe; exit 0 when it matches, 1 "
       "when not (the first difference is shown), 2 when the trace cannot be read");
   check->add_option("TRACE", tracePath, "the trace file")->required();
-  std::int64_t allowance = trace::kDefaultAllowanceNanoseconds;
+  std::int64_t allowance = trace::kWaitAllowanceNanoseconds;
   check->add_option("--allowance", allowance, "how many ns short of its length a wait may show")
       ->capture_default_str()
       ->check(CLI::NonNegativeNumber);
