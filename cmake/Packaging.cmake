@@ -49,8 +49,11 @@ if(WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME "quorvin-probe-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME}")
 
-  # Notepad of old Windows shows only CR LF as line ends.
+  # Notepad of old Windows shows only CR LF as line ends. The licence goes
+  # with every copy of the program.
   configure_file("${packaging_dir}/windows/README.txt" "${PROJECT_BINARY_DIR}/README.txt"
+    @ONLY NEWLINE_STYLE CRLF)
+  configure_file("${PROJECT_SOURCE_DIR}/LICENSE" "${PROJECT_BINARY_DIR}/LICENSE.txt"
     @ONLY NEWLINE_STYLE CRLF)
   install(PROGRAMS "$<TARGET_FILE:quorvin-probe>" DESTINATION .)
   if(TARGET quorvin-trace)
@@ -58,7 +61,8 @@ if(WIN32)
   endif()
   install(PROGRAMS "$<TARGET_FILE:io-inpout>" DESTINATION .)
   install(PROGRAMS "$<TARGET_FILE:io>" DESTINATION simulator)
-  install(FILES "${PROJECT_BINARY_DIR}/README.txt" DESTINATION .)
+  install(FILES "${PROJECT_BINARY_DIR}/README.txt" "${PROJECT_BINARY_DIR}/LICENSE.txt"
+          DESTINATION .)
   include(CPack)
   return()
 endif()
@@ -92,10 +96,16 @@ if(NOT QUORVIN_GZIP)
   message(FATAL_ERROR "gzip not found: the manual page is installed compressed")
 endif()
 set(compressed_dir "${PROJECT_BINARY_DIR}/packaging")
-configure_file("${packaging_dir}/quorvin-probe.1" "${compressed_dir}/quorvin-probe.1" @ONLY)
-configure_file("${packaging_dir}/changelog" "${compressed_dir}/changelog" @ONLY)
+# A manual page for each installed program.
+set(manual_pages quorvin-probe.1)
+if(TARGET quorvin-trace)
+  list(APPEND manual_pages quorvin-trace.1)
+endif()
+foreach(file ${manual_pages} changelog)
+  configure_file("${packaging_dir}/${file}" "${compressed_dir}/${file}" @ONLY)
+endforeach()
 set(compressed_files "")
-foreach(file quorvin-probe.1 changelog)
+foreach(file ${manual_pages} changelog)
   add_custom_command(
     OUTPUT "${compressed_dir}/${file}.gz"
     COMMAND "${QUORVIN_GZIP}" -9 -n -f -k "${compressed_dir}/${file}"
@@ -106,7 +116,9 @@ foreach(file quorvin-probe.1 changelog)
 endforeach()
 add_custom_target(package_documents ALL DEPENDS ${compressed_files})
 
-install(FILES "${compressed_dir}/quorvin-probe.1.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+list(TRANSFORM manual_pages PREPEND "${compressed_dir}/")
+list(TRANSFORM manual_pages APPEND ".gz")
+install(FILES ${manual_pages} DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
 install(FILES "${compressed_dir}/changelog.gz" "${packaging_dir}/copyright"
   DESTINATION "${package_docdir}")
 install(FILES

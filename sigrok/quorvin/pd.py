@@ -34,7 +34,7 @@ class Decoder(srd.Decoder):
     name = 'Quorvin'
     longname = 'Quorvin flash programmer'
     desc = 'Parallel-port flash programmer: address shifts, read-back, writes, chip commands.'
-    license = 'unknown'
+    license = 'mit'
     inputs = ['logic']
     outputs = []
     tags = ['Memory', 'PC']

@@ -93,7 +93,7 @@ class WindowsZip : public ::testing::Test {
   static inline std::string log;
 };
 
-TEST_F(WindowsZip, HoldsTheProgramsTheHardwareLibraryAndTheSimulatorInASubfolder) {
+TEST_F(WindowsZip, HoldsTheProgramsTheHardwareLibraryTheLicenceAndTheSimulatorInASubfolder) {
   std::set<std::string> files;
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(Folder())) {
     if (entry.is_regular_file()) {
@@ -101,8 +101,8 @@ TEST_F(WindowsZip, HoldsTheProgramsTheHardwareLibraryAndTheSimulatorInASubfolder
     }
   }
   // No InpOut: it is not ours to ship.
-  const std::set<std::string> expected = {"quorvin-probe.exe", "io.dll", "quorvin-trace.exe",
-                                          "README.txt", "simulator/io.dll"};
+  const std::set<std::string> expected = {"quorvin-probe.exe", "io.dll",      "quorvin-trace.exe",
+                                          "README.txt",        "LICENSE.txt", "simulator/io.dll"};
   EXPECT_EQ(files, expected);
 }
 

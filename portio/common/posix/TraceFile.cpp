@@ -126,7 +126,9 @@ int TraceFile::Open(const std::string& path) {
       // Root replacing a user's trace gives it back to that user, whose next
       // run could otherwise not write it. A file system that refuses leaves
       // it root's, which changes nothing for this run.
-      static_cast<void>(fchown(descriptor, existing.st_uid, existing.st_gid));
+      if (fchown(descriptor, existing.st_uid, existing.st_gid) != 0) {
+        // Root's, as created: this run writes it all the same.
+      }
     }
     return 0;
   }
