@@ -308,7 +308,7 @@ TEST_F(TraceToolTest, ACommandLineThatMakesNoSenseIsExitTwo) {
   for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
            {},
            {"frobnicate"},
-           {"vcd", RunTrace()},
+           {"vcd", "-o", "-"},
            {"check", RunTrace(), "--allowance", "-5"},
            {"wavejson", RunTrace(), "--from", "9", "--to", "3", "-o", "-"}}) {
     const ProgramResult result = Tool(arguments);
