@@ -74,7 +74,11 @@ Decoded FromTraceDecoder(const std::string& output) {
       continue;
     }
     const bool nested = textAt - at > 2;
-    const std::string text = line.substr(textAt);
+    std::string text = line.substr(textAt);
+    // "cycle 7: write 0x05555 <- 0xAA": the cycle's number is decode's own.
+    if (text.rfind("cycle ", 0) == 0 && text.find(": ") != std::string::npos) {
+      text = text.substr(text.find(": ") + 2);
+    }
     // A wait stands at the left even where it falls within a command (the
     // scheduler took the processor between two accesses): it ends none.
     if (text.rfind("wait ", 0) == 0) {

@@ -172,19 +172,35 @@ TEST_F(TraceToolTest, DecodeShowsEveryCommandAndWithAccessesEveryLineOnce) {
   for (const std::string& line : Lines(plain.standardOutput)) {
     // Commands stand at the left, after the time and the line number.
     std::smatch match;
-    if (std::regex_match(line, match, std::regex(R"( *\d+\.\d{3} us  line +\d+  (\S.*))")) &&
+    // A cycle of no command stands there too, by its number.
+    if (std::regex_match(line, match,
+                         std::regex(R"( *\d+\.\d{3} us  line +\d+  (?:cycle \d+: )?(\S.*))")) &&
         match[1].str().rfind("wait", 0) != 0) {
       commands.push_back(match[1]);
     }
   }
-  EXPECT_EQ(
-      commands,
-      (std::vector<std::string>{
-          "bring-up", "chip access on", "identification exit (0xF0)", "identification entry (0x90)",
-          "read 0x00000 -> 0xDA", "read 0x00001 -> 0x45", "read 0x00002 -> 0x00",
-          "read 0x3FFF2 -> 0x00", "six-cycle command 0x80/0x40", "write 0x02AAA <- 0xAA",
-          "identification exit (0xF0)", "identification entry (0x90)", "read 0x00002 -> 0x00",
-          "read 0x3FFF2 -> 0x01", "identification exit (0xF0)", "chip access off"}));
+  // The bring-up and each probe marked where they begin, as the report
+  // numbers the probes.
+  EXPECT_EQ(commands, (std::vector<std::string>{"=== bring-up ===",
+                                                "bring-up",
+                                                "=== probe 1, reported as #1 ===",
+                                                "chip access on",
+                                                "identification exit (0xF0)",
+                                                "identification entry (0x90)",
+                                                "read 0x00000 -> 0xDA",
+                                                "read 0x00001 -> 0x45",
+                                                "=== probe 2, reported as #2 ===",
+                                                "read 0x00002 -> 0x00",
+                                                "read 0x3FFF2 -> 0x00",
+                                                "six-cycle command 0x80/0x40",
+                                                "write 0x02AAA <- 0xAA",
+                                                "identification exit (0xF0)",
+                                                "=== probe 3, reported as #3 ===",
+                                                "identification entry (0x90)",
+                                                "read 0x00002 -> 0x00",
+                                                "read 0x3FFF2 -> 0x01",
+                                                "identification exit (0xF0)",
+                                                "chip access off"}));
 
   // The long waits show with the line they end at: the bring-up's 15 ms and
   // the 20 ms after each of the six commands.
