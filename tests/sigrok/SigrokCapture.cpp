@@ -83,6 +83,14 @@ std::vector<Annotation> DecodeCapture(const std::filesystem::path& vcd,
   return annotations;
 }
 
+ProgramResult DecodeByPosition(const std::filesystem::path& vcd) {
+  ProgramRun run;
+  run.command = {QUORVIN_SIGROK_CLI, "--input-format", "vcd", "--input-file", vcd.string(),
+                 "--protocol-decoders", "quorvin"};
+  run.environment = {{"SIGROKDECODE_DIR", InstalledDecoders()}, {"PYTHONDONTWRITEBYTECODE", "1"}};
+  return RunProgram(run);
+}
+
 std::vector<std::string> Texts(const std::vector<Annotation>& annotations) {
   std::vector<std::string> texts;
   for (const Annotation& annotation : annotations) {

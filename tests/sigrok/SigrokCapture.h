@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "ProgramRunner.h"
+
 namespace testing_support {
 
 /// One annotation of the decoder: the samples it spans and its text.
@@ -26,6 +28,10 @@ struct Annotation {
 /// test.
 std::vector<Annotation> DecodeCapture(const std::filesystem::path& vcd,
                                       const std::string& classes = "write:read:command:warning");
+
+/// sigrok-cli's run of the decoder on a VCD capture with no channel named:
+/// sigrok-cli then gives the decoder the capture's channels in their order.
+ProgramResult DecodeByPosition(const std::filesystem::path& vcd);
 
 /// The annotations' texts.
 std::vector<std::string> Texts(const std::vector<Annotation>& annotations);
