@@ -24,15 +24,15 @@ struct SignalSource {
 
 const std::vector<SignalSource>& RegisterSources() {
   static const std::vector<SignalSource> sources = {
-      {{"address_clock", 1}, {Register::Data, kAddressClock, false}, false},
-      {{"address_data", 1}, {Register::Data, kAddressData, false}, false},
-      {{"read_clock", 1}, {Register::Data, kReadClock, false}, false},
-      {{"data", 8}, {Register::Data, 0xFF, false}, true},
-      {{"hold", 1}, {Register::Control, kHold, false}, false},
-      {{"parallel_mode", 1}, {Register::Control, kParallelMode, false}, false},
-      {{"chip_access", 1}, {Register::Control, kChipAccess, false}, false},
-      {{"write_strobe", 1}, {Register::Control, kWriteStrobe, false}, false},
-      {{"read_back", 1}, {Register::Status, kReadBack, false}, false},
+      {{"address_clock", 1, SignalGroup::Address}, {Register::Data, kAddressClock, false}, false},
+      {{"address_data", 1, SignalGroup::Address}, {Register::Data, kAddressData, false}, false},
+      {{"read_clock", 1, SignalGroup::Data}, {Register::Data, kReadClock, false}, false},
+      {{"data", 8, SignalGroup::Data}, {Register::Data, 0xFF, false}, true},
+      {{"hold", 1, SignalGroup::Control}, {Register::Control, kHold, false}, false},
+      {{"parallel_mode", 1, SignalGroup::Control}, {Register::Control, kParallelMode, false}, false},
+      {{"chip_access", 1, SignalGroup::Control}, {Register::Control, kChipAccess, false}, false},
+      {{"write_strobe", 1, SignalGroup::Control}, {Register::Control, kWriteStrobe, false}, false},
+      {{"read_back", 1, SignalGroup::Status}, {Register::Status, kReadBack, false}, false},
   };
   return sources;
 }
@@ -40,17 +40,20 @@ const std::vector<SignalSource>& RegisterSources() {
 const std::vector<SignalSource>& PinSources() {
   static const std::vector<SignalSource> sources = [] {
     std::vector<SignalSource> pins;
-    pins.push_back({{"pin1_hold", 1}, {Register::Control, kHold, true}, false});
+    pins.push_back({{"pin1_hold", 1, SignalGroup::Control}, {Register::Control, kHold, true}, false});
     for (unsigned int bit = 0; bit < 8; ++bit) {
-      pins.push_back({{"pin" + std::to_string(bit + 2) + "_d" + std::to_string(bit), 1},
+      // D0 and D1 clock and carry the address; the others carry data bits
+      // (D2 also clocks the read-back).
+      pins.push_back({{"pin" + std::to_string(bit + 2) + "_d" + std::to_string(bit), 1,
+                       bit < 2 ? SignalGroup::Address : SignalGroup::Data},
                       {Register::Data, 1U << bit, false},
                       false});
     }
-    pins.push_back({{"pin14_parallel_mode", 1}, {Register::Control, kParallelMode, true}, false});
-    pins.push_back({{"pin16_chip_access", 1}, {Register::Control, kChipAccess, false}, false});
-    pins.push_back({{"pin17_write_strobe", 1}, {Register::Control, kWriteStrobe, true}, false});
-    pins.push_back({{"pin10_read_back", 1}, {Register::Status, kReadBack, false}, false});
-    pins.push_back({{"pin11_busy", 1}, {Register::Status, kBusy, true}, false});
+    pins.push_back({{"pin14_parallel_mode", 1, SignalGroup::Control}, {Register::Control, kParallelMode, true}, false});
+    pins.push_back({{"pin16_chip_access", 1, SignalGroup::Control}, {Register::Control, kChipAccess, false}, false});
+    pins.push_back({{"pin17_write_strobe", 1, SignalGroup::Control}, {Register::Control, kWriteStrobe, true}, false});
+    pins.push_back({{"pin10_read_back", 1, SignalGroup::Status}, {Register::Status, kReadBack, false}, false});
+    pins.push_back({{"pin11_busy", 1, SignalGroup::Status}, {Register::Status, kBusy, true}, false});
     return pins;
   }();
   return sources;

@@ -1,6 +1,7 @@
 #include "WaveformCommands.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "OutputFile.h"
 #include "TraceInput.h"
 #include "trace/BusCycles.h"
+#include "trace/GtkwaveSave.h"
 #include "trace/VcdWriter.h"
 #include "trace/WaveJson.h"
 
@@ -68,15 +70,33 @@ std::string ResolveWindow(const std::vector<trace::PortAccess>& accesses, Window
   return {};
 }
 
+/// The VCD as the save file names it: GTKWave takes a relative name from
+/// the folder it is started in, which is seldom the save file's.
+std::string DumpFileName(const std::string& vcdPath) {
+  std::error_code failed;
+  const std::filesystem::path absolute = std::filesystem::absolute(vcdPath, failed);
+  return failed ? vcdPath : absolute.lexically_normal().string();
+}
+
 }  // namespace
 
-int RunVcd(const std::string& tracePath, const std::string& outputPath, trace::SignalView view) {
+int RunVcd(const std::string& tracePath, const std::string& outputPath, trace::SignalView view,
+           const std::string& savePath) {
+  if (!savePath.empty() && outputPath == "-") {
+    return Finish("--gtkw: the save file names the VCD it opens; write the VCD to a file (-o)");
+  }
   trace::TraceReading reading;
   if (!ReadTraceOrSay(tracePath, reading)) {
     return kExitBadInput;
   }
-  return Finish(WriteOutput(outputPath, [&reading, view](std::ostream& out) {
+  const int written = Finish(WriteOutput(outputPath, [&reading, view](std::ostream& out) {
     trace::WriteVcd(reading.accesses, view, out);
+  }));
+  if (written != kExitOk || savePath.empty()) {
+    return written;
+  }
+  return Finish(WriteOutput(savePath, [&](std::ostream& out) {
+    trace::WriteGtkwaveSave(reading.accesses, view, DumpFileName(outputPath), out);
   }));
 }
 

@@ -5,8 +5,10 @@
 
 #include "trace/PortLevels.h"
 
-/// `vcd [TRACE] [-o OUT.vcd] [--pins]`; returns the exit code.
-int RunVcd(const std::string& tracePath, const std::string& outputPath, trace::SignalView view);
+/// `vcd TRACE [-o OUT.vcd] [--pins] [--gtkw OUT.gtkw]`: with a save file
+/// path, also GTKWave's save file for the VCD. Returns the exit code.
+int RunVcd(const std::string& tracePath, const std::string& outputPath, trace::SignalView view,
+           const std::string& savePath);
 
 /// The part of a trace a timing diagram shows, both ends included.
 struct WindowRequest {

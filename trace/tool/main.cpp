@@ -101,6 +101,10 @@ int main(int argc, char** argv) {
   vcd->add_flag("--pins", pins,
                 "the levels on the 25-pin connector, as a logic analyzer on the cable sees "
                 "them, instead of the register bits");
+  std::string savePath;
+  vcd->add_option("--gtkw", savePath,
+                  "also a GTKWave save file that opens the VCD with its signals grouped in "
+                  "wiring order, on the first write cycle (gtkwave OUT.gtkw)");
 
   CLI::App* wavejson = app.add_subcommand(
       "wavejson", "Writes a window of the trace as WaveDrom WaveJSON, one step per access");
@@ -139,7 +143,7 @@ int main(int argc, char** argv) {
   }
   if (vcd->parsed()) {
     return RunVcd(tracePath, outputPath,
-                  pins ? trace::SignalView::Pins : trace::SignalView::Registers);
+                  pins ? trace::SignalView::Pins : trace::SignalView::Registers, savePath);
   }
   WindowRequest window;
   const int chosen = ChooseWindow(from, to, lines, cycles, window);
