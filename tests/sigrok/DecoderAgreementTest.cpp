@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -328,6 +329,28 @@ TEST(DecoderAgreement, ChannelsNotMappedAreNamedAsTheLikelyCause) {
             std::string::npos)
       << result.standardError;
   EXPECT_NE(result.standardOutput.find("quorvin-1: no bus cycle found"), std::string::npos);
+}
+
+// sigrok-cli's downsample=10 reads the 1 ns dump at 10 ns a sample: where no
+// two accesses are closer than that, every edge keeps its own sample and the
+// decoder finds the same cycles and commands, from a tenth of the samples.
+TEST(DecoderAgreement, ADumpDownsampledToTenNanosecondsDecodesAlike) {
+  const StagedProgram program(QUORVIN_SIM_LIBRARY);
+  ASSERT_EQ(program.Run().exitCode, 0);
+  const Lines_ run = Lines(testing_support::ReadFile(program.TracePath().string()));
+  std::int64_t closest = std::numeric_limits<std::int64_t>::max();
+  for (std::size_t i = 1; i < run.size(); ++i) {
+    closest = std::min<std::int64_t>(closest, std::stoll(run[i]) - std::stoll(run[i - 1]));
+  }
+  if (closest < 20) {
+    GTEST_SKIP() << "accesses " << closest << " ns apart on this machine: too close for 10 ns";
+  }
+  const std::string trace = program.Folder().Write("short.trace", Shortened(run)).string();
+  const std::string vcd = (program.Folder().Path() / "pins.vcd").string();
+  ASSERT_EQ(RunTraceTool({"vcd", "--pins", trace, "-o", vcd}).exitCode, 0);
+  const std::vector<std::string> full = Texts(DecodeCapture(vcd));
+  EXPECT_EQ(full.size(), 28U + 6U);
+  EXPECT_EQ(Texts(DecodeCapture(vcd, "write:read:command:warning", "vcd:downsample=10")), full);
 }
 
 }  // namespace
