@@ -1,7 +1,8 @@
 // Delay accuracy and the cost of one port write, through the driver and the
-// port library beside this program (the simulated programmer in the build).
+// simulated programmer's port library.
 
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
 
 #include <cstdlib>
 #include <vector>
@@ -12,12 +13,24 @@
 
 namespace {
 
+// The simulator, loaded by its full path before the driver loads "io": the
+// loader then hands the driver this library, which carries the name libio.so,
+// whatever LD_LIBRARY_PATH says, so the benchmark never drives a real port.
+bool SimulatorLoaded() {
+  static void* const simulator = dlopen(QUORVIN_SIM_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+  return simulator != nullptr;
+}
+
 Quorvin& Driver() {
   static Quorvin driver(0x378);
   return driver;
 }
 
 void BM_DelayOvershoot(benchmark::State& state) {
+  if (!SimulatorLoaded()) {
+    state.SkipWithError("cannot load the simulator " QUORVIN_SIM_LIBRARY);
+    return;
+  }
   Quorvin& driver = Driver();
   const auto microseconds = static_cast<unsigned int>(state.range(0));
   const double nanosecondsPerTick = 1e9 / static_cast<double>(platform::CounterFrequency());
@@ -39,6 +52,10 @@ BENCHMARK(BM_DelayOvershoot)->Arg(20000)->Iterations(100);
 // A fixed number of writes, so that with QUORVIN_TRACE set (see
 // bench/trace-cost.sh) the trace kept in memory stays small.
 void BM_ModifyPort(benchmark::State& state) {
+  if (!SimulatorLoaded()) {
+    state.SkipWithError("cannot load the simulator " QUORVIN_SIM_LIBRARY);
+    return;
+  }
   Quorvin& driver = Driver();
   if (driver.Initialize() != kProgrammerReady) {
     state.SkipWithError("no usable port library \"io\" beside the benchmark");

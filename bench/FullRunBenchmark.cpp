@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ProgramRunner.h"
+#include "StagedProgram.h"
 #include "Statistics.h"
 
 namespace {
@@ -39,12 +40,11 @@ double TraceSpanNanoseconds(const std::string& trace) {
 // whole process.
 void BM_FullRun(benchmark::State& state) {
   const bool traced = state.range(0) == 1;
-  const testing_support::ScratchFolder folder;
-  const std::string tracePath = (folder.Path() / "trace.txt").string();
-  testing_support::ProgramRun run;
-  run.command = {QUORVIN_PROGRAM};
-  // The program finds the hardware library by default.
-  run.environment = {{"LD_LIBRARY_PATH", QUORVIN_SIM_LIBRARY_DIR}};
+  // A copy of the program that finds the simulator where the installed one
+  // finds the parallel port's library.
+  const testing_support::StagedProgram staged(QUORVIN_SIM_LIBRARY);
+  const std::string tracePath = staged.TracePath().string();
+  testing_support::ProgramRun run = staged.NewRun();
   if (traced) {
     run.environment.emplace_back("QUORVIN_TRACE", tracePath);
   }

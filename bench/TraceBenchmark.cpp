@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ProgramRunner.h"
+#include "StagedProgram.h"
 #include "trace/BusCycles.h"
 #include "trace/Commands.h"
 #include "trace/RunCheck.h"
@@ -19,15 +20,11 @@ namespace {
 /// The trace text of one complete run of the program, made once.
 const std::string& CompleteRunTrace() {
   static const std::string text = [] {
-    const testing_support::ScratchFolder folder;
-    const std::string path = (folder.Path() / "trace.txt").string();
-    testing_support::ProgramRun run;
-    run.command = {QUORVIN_PROGRAM};
-    run.environment = {{"QUORVIN_TRACE", path}};
-    if (testing_support::RunProgram(run).exitCode != 0) {
+    const testing_support::StagedProgram staged(QUORVIN_SIM_LIBRARY);
+    if (staged.Run().exitCode != 0) {
       return std::string();
     }
-    return testing_support::ReadFile(path);
+    return testing_support::ReadFile(staged.TracePath());
   }();
   return text;
 }

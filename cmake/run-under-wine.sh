@@ -26,4 +26,13 @@ if "$server" -p60 </dev/null >/dev/null 2>&1; then
   "$loader" wineboot </dev/null >/dev/null 2>&1 || true
 fi
 
-exec "$loader" "$@"
+# A crash of the Windows program is an exit status of wine's; a signal that
+# ends wine itself (its own start-up or teardown) is named here, so that such
+# a crash after the program's output reads as what it is.
+set +e
+"$loader" "$@"
+status=$?
+if [ "$status" -gt 128 ]; then
+  echo "run-under-wine: wine itself ended by signal $((status - 128)), running $*" >&2
+fi
+exit "$status"

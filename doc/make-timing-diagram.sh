@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Draws the timing diagrams of doc/ from a real trace of the simulated
+# Draws the timing diagrams of doc/simulator.md from a real trace of the simulated
 # programmer: one write cycle (the address shift, the parallel byte, the
 # strobe) and one read cycle (the address shift, the load pulse, the
 # samples). quorvin-trace writes pieces of each as WaveDrom WaveJSON, one step
@@ -26,12 +26,15 @@ fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-# A complete run on the simulated programmer (the build tree's sim folder
-# takes the hardware library's place), its trace kept and decoded; the pause
-# takes the end of input.
+# A complete run on the simulated programmer, its trace kept and decoded; the
+# pause takes the end of input. The program runs as a copy laid out as
+# installed, with the simulator where the installed one finds the parallel
+# port's library: whatever the tree's RUNPATH or RPATH, no real port is driven.
 trace_run() {
-  LD_LIBRARY_PATH="$tree/lib/quorvin/sim" QUORVIN_TRACE="$work/run.trace" \
-    "$bin/quorvin-probe" </dev/null >/dev/null
+  mkdir -p "$work/bin" "$work/lib/quorvin"
+  cp "$bin/quorvin-probe" "$work/bin/quorvin-probe"
+  cp "$tree/lib/quorvin/sim/libio.so" "$work/lib/quorvin/libio.so"
+  QUORVIN_TRACE="$work/run.trace" "$work/bin/quorvin-probe" </dev/null >/dev/null
   "$bin/quorvin-trace" decode "$work/run.trace" >"$work/decoded.txt"
 }
 

@@ -15,6 +15,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::PortLibrary;
 using testing_support::ProgramResult;
 using testing_support::ProgramRun;
 using testing_support::RunProgram;
@@ -24,7 +25,7 @@ class InstalledLayout : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     prefix = std::make_unique<ScratchFolder>();
-    ProgramRun install;
+    ProgramRun install(PortLibrary::NotLoaded());
     install.command = {QUORVIN_CMAKE, "--install", QUORVIN_BUILD_DIR, "--prefix",
                        prefix->Path().string()};
     installation = RunProgram(install);
@@ -41,10 +42,9 @@ class InstalledLayout : public ::testing::Test {
 
   static fs::path Program() { return Installed(QUORVIN_INSTALL_BINDIR) / "quorvin-probe"; }
 
-  static ProgramResult RunInstalled(std::vector<std::pair<std::string, std::string>> environment) {
-    ProgramRun run;
+  static ProgramResult RunInstalled(PortLibrary library) {
+    ProgramRun run(std::move(library));
     run.command = {Program().string()};
-    run.environment = std::move(environment);
     // Somewhere else than the installation: the loader must not depend on it.
     run.workingDirectory = fs::temp_directory_path();
     return RunProgram(run);
@@ -80,7 +80,7 @@ std::string DynamicTag(const std::string& readelfOutput, const std::string& tag)
 // would take as the current directory.
 TEST_F(InstalledLayout, TheProgramLooksForItsLibraryBesideItsOwnFolder) {
   for (const fs::path& program : {Program(), fs::path(QUORVIN_PROGRAM)}) {
-    ProgramRun readelf;
+    ProgramRun readelf(PortLibrary::NotLoaded());
     readelf.command = {QUORVIN_READELF, "--dynamic", program.string()};
     const ProgramResult tags = RunProgram(readelf);
     ASSERT_EQ(tags.exitCode, 0) << tags.standardError;
@@ -102,7 +102,8 @@ TEST_F(InstalledLayout, ByDefaultTheProgramDrivesTheParallelPortAndStopsWithoutO
   if (fs::exists("/proc/sys/dev/parport", error)) {
     GTEST_SKIP() << "this machine has a parallel port; the run would drive it";
   }
-  const ProgramResult result = RunInstalled({});
+  const ProgramResult result =
+      RunInstalled(PortLibrary::File(Installed(QUORVIN_INSTALL_LIBRARY_DIR) / "libio.so"));
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.standardOutput, "");
   EXPECT_EQ(result.standardError,
@@ -115,8 +116,9 @@ TEST_F(InstalledLayout, WithTheSimulatorOnTheLibraryPathTheProgramRunsOnIt) {
 #if QUORVIN_OLD_STYLE_RPATH
   GTEST_SKIP() << "a sanitizer build's RPATH is searched before LD_LIBRARY_PATH";
 #endif
+  const fs::path simulator = Installed(QUORVIN_INSTALL_SIM_DIR);
   const ProgramResult result =
-      RunInstalled({{"LD_LIBRARY_PATH", Installed(QUORVIN_INSTALL_SIM_DIR).string()}});
+      RunInstalled(PortLibrary::OnLibraryPath(simulator.string(), simulator / "libio.so"));
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.standardOutput,
             testing_support::kDefaultSimulatedReport + testing_support::PausePrompt());
@@ -125,7 +127,7 @@ TEST_F(InstalledLayout, WithTheSimulatorOnTheLibraryPathTheProgramRunsOnIt) {
 
 TEST_F(InstalledLayout, TheTraceToolStandsBesideTheProgram) {
   const ScratchFolder folder;
-  ProgramRun run;
+  ProgramRun run(PortLibrary::NotLoaded());
   run.command = {(Installed(QUORVIN_INSTALL_BINDIR) / "quorvin-trace").string(), "decode",
                  folder.Write("run.trace", "100 out 037A 00\n250 out 037A 04\n").string()};
   const ProgramResult result = RunProgram(run);

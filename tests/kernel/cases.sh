@@ -5,6 +5,8 @@
 # ports at 0x378 and 0x278; parport_pc is told which of them to drive.
 set -u
 program=/opt/quorvin/bin/quorvin-probe
+# Every case is about the parallel port's library, so every run names it.
+hardware=/opt/quorvin/lib/quorvin
 modules=/lib/modules
 
 # run <case> <command>...: the command with its standard input at end of input.
@@ -21,7 +23,7 @@ run() {
 probe() {
   name=$1
   shift
-  run "$name" env QUORVIN_TRACE="/results/$name/trace" "$@" "$program"
+  run "$name" env LD_LIBRARY_PATH="$hardware" QUORVIN_TRACE="/results/$name/trace" "$@" "$program"
 }
 
 # keep_port_list <case>: the kernel's list of ports, as the library reads it.
@@ -54,11 +56,12 @@ run full-run-data-register read-data-register /dev/parport0
 # devtmpfs makes /dev/parport0 root's alone; a group of the user's opens it
 # to the user, as the lp group does on a distribution.
 run unprivileged-user su -s /bin/sh \
-  -c "QUORVIN_TRACE=/results/unprivileged-user/trace $program" probe
+  -c "LD_LIBRARY_PATH=$hardware QUORVIN_TRACE=/results/unprivileged-user/trace $program" probe
 chgrp probe /dev/parport0
 chmod 0660 /dev/parport0
 run user-in-the-device-group su -s /bin/sh \
-  -c "QUORVIN_TRACE=/results/user-in-the-device-group/trace $program" probe
+  -c "LD_LIBRARY_PATH=$hardware QUORVIN_TRACE=/results/user-in-the-device-group/trace $program" \
+  probe
 chgrp root /dev/parport0
 chmod 0600 /dev/parport0
 
@@ -67,7 +70,7 @@ chmod 0600 /dev/parport0
 mkdir -p /results/first-of-two
 mkfifo /tmp/key
 exec 3<>/tmp/key
-(QUORVIN_TRACE=/results/first-of-two/trace "$program" <&3 \
+(LD_LIBRARY_PATH="$hardware" QUORVIN_TRACE=/results/first-of-two/trace "$program" <&3 \
   >/results/first-of-two/stdout 2>/results/first-of-two/stderr
 echo $? >/results/first-of-two/status) &
 waited=0

@@ -22,6 +22,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::PortLibrary;
 using testing_support::ProgramResult;
 using testing_support::ProgramRun;
 using testing_support::RunProgram;
@@ -31,8 +32,9 @@ constexpr char kVersion[] = QUORVIN_VERSION;
 constexpr bool kHasTraceProgram = QUORVIN_HAS_TRACE_PROGRAM;
 
 ProgramResult RunTool(std::vector<std::string> command,
-                      std::vector<std::pair<std::string, std::string>> environment = {}) {
-  ProgramRun run;
+                      std::vector<std::pair<std::string, std::string>> environment = {},
+                      PortLibrary library = PortLibrary::NotLoaded()) {
+  ProgramRun run(std::move(library));
   run.command = std::move(command);
   run.environment = std::move(environment);
   return RunProgram(run);
@@ -111,7 +113,8 @@ class Package {
 
 void ExpectRunsOnTheSimulator(const fs::path& program, const fs::path& simulatorFolder) {
   const ProgramResult result =
-      RunTool({program.string()}, {{"LD_LIBRARY_PATH", simulatorFolder.string()}});
+      RunTool({program.string()}, {},
+              PortLibrary::OnLibraryPath(simulatorFolder.string(), simulatorFolder / "libio.so"));
   EXPECT_EQ(result.exitCode, 0) << result.standardError;
   EXPECT_EQ(result.standardOutput,
             testing_support::kDefaultSimulatedReport + testing_support::PausePrompt());
@@ -122,7 +125,9 @@ void ExpectRunsOnTheSimulator(const fs::path& program, const fs::path& simulator
 // that is no parallel port: it stops the run with its one line of advice, on
 // any machine, before the report starts.
 void ExpectStopsOnTheHardwareLibrary(const fs::path& program) {
-  const ProgramResult result = RunTool({program.string()}, {{"QUORVIN_PARPORT", "/dev/null"}});
+  const ProgramResult result =
+      RunTool({program.string()}, {{"QUORVIN_PARPORT", "/dev/null"}},
+              PortLibrary::File(program.parent_path() / "../lib/quorvin/libio.so"));
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.standardOutput, "");
   const std::vector<std::string> lines = Lines(result.standardError);
@@ -260,7 +265,7 @@ TEST_F(DebianPackage, TheManualPageRendersWithoutWarnings) {
   }
   const fs::path page = Unpacked() / "usr/share/man/man1/quorvin-probe.1.gz";
   // Every warning groff has, on the page's source: man shows only some.
-  ProgramRun typeset;
+  ProgramRun typeset(PortLibrary::NotLoaded());
   typeset.command = {QUORVIN_GROFF, "-ww", "-man", "-z"};
   typeset.standardInput = RunTool({QUORVIN_GZIP, "-dc", page.string()}).standardOutput;
   const ProgramResult checked = RunProgram(typeset);
@@ -309,7 +314,7 @@ class Tarball : public ::testing::Test {
     const fs::path into = package->Scratch() / "unpacked";
     if (!fs::exists(into)) {
       fs::create_directory(into);
-      ProgramRun unpack;
+      ProgramRun unpack(PortLibrary::NotLoaded());
       unpack.command = {QUORVIN_CMAKE, "-E", "tar", "xf", package->File().string()};
       unpack.workingDirectory = into;
       const ProgramResult unpacked = RunProgram(unpack);

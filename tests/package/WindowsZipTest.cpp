@@ -22,6 +22,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::PortLibrary;
 using testing_support::ProgramResult;
 using testing_support::ProgramRun;
 using testing_support::RunProgram;
@@ -32,8 +33,9 @@ constexpr char kVersion[] = QUORVIN_VERSION;
 const std::string kPackageName =
     "quorvin-probe-" + std::string(kVersion) + "-" + QUORVIN_ZIP_SYSTEM;
 
-ProgramResult RunTool(std::vector<std::string> command, const fs::path& workingDirectory = {}) {
-  ProgramRun run;
+ProgramResult RunTool(std::vector<std::string> command, const fs::path& workingDirectory = {},
+                      PortLibrary library = PortLibrary::NotLoaded()) {
+  ProgramRun run(std::move(library));
   run.command = std::move(command);
   run.workingDirectory = workingDirectory;
   return RunProgram(run);
@@ -41,10 +43,11 @@ ProgramResult RunTool(std::vector<std::string> command, const fs::path& workingD
 
 /// `program` run under wine in the Windows build tree's prefix, from
 /// `workingDirectory`, with no input: the closing pause returns at once.
-ProgramResult RunUnderWine(const fs::path& program, const fs::path& workingDirectory) {
+ProgramResult RunUnderWine(const fs::path& program, const fs::path& workingDirectory,
+                           PortLibrary library) {
   return RunTool({"sh", QUORVIN_RUN_UNDER_WINE, QUORVIN_WINE_PREFIX, QUORVIN_WINE_LOADER,
                   QUORVIN_WINESERVER, program.string()},
-                 workingDirectory);
+                 workingDirectory, std::move(library));
 }
 
 /// Text with "\n" line ends as the Windows program writes it in text mode.
@@ -124,7 +127,8 @@ TEST_F(WindowsZip, TheReadmeHasWindowsLineEndsAndSaysWhereIoDllGoes) {
 // Started in its own folder, as a user who unzips it runs it: the simulator
 // one folder down is not found.
 TEST_F(WindowsZip, TheProgramAloneFindsNoLibrary) {
-  const ProgramResult result = RunUnderWine(Folder() / "quorvin-probe.exe", Folder());
+  const ProgramResult result =
+      RunUnderWine(Folder() / "quorvin-probe.exe", Folder(), PortLibrary::Missing());
   EXPECT_EQ(result.exitCode, 1) << result.standardError;
   EXPECT_TRUE(StartsWith(result.standardOutput, WithCrLf("IO driver is not initialized!\n")))
       << result.standardOutput;
@@ -133,7 +137,8 @@ TEST_F(WindowsZip, TheProgramAloneFindsNoLibrary) {
 // As its README.txt tells the user: copy simulator\io.dll beside the program.
 TEST_F(WindowsZip, WithTheSimulatorBesideItTheProgramGivesTheFullReport) {
   fs::copy_file(Folder() / "simulator" / "io.dll", Folder() / "io.dll");
-  const ProgramResult result = RunUnderWine(Folder() / "quorvin-probe.exe", Folder());
+  const ProgramResult result = RunUnderWine(Folder() / "quorvin-probe.exe", Folder(),
+                                            PortLibrary::File(Folder() / "simulator" / "io.dll"));
   EXPECT_EQ(result.exitCode, 0) << result.standardError;
   const std::string report = WithCrLf(testing_support::kDefaultSimulatedReport);
   ASSERT_TRUE(StartsWith(result.standardOutput, report)) << result.standardOutput;

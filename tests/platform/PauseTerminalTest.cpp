@@ -49,7 +49,7 @@ class PauseOnTerminal : public ::testing::Test {
   // The prompt shows once the terminal takes single keys: from then on keys
   // and signals meet the pause waiting.
   void StartAndWaitForThePrompt() {
-    job = std::make_unique<TerminalJob>(terminal, ProgramBody(staged.ProgramPath().string()));
+    job = std::make_unique<TerminalJob>(terminal, ProgramBody(staged.NewRun()));
     ASSERT_TRUE(job->Started());
     ASSERT_TRUE(terminal.WaitForOutput(kPrompt)) << "shown: " << terminal.Output();
   }

@@ -129,8 +129,7 @@ TEST(FullRunSettings, TheFirstLineShowsTheChipsIdBytes) {
 
 TEST(FullRunSettings, AnEmptySettingCountsAsNotSet) {
   const StagedProgram staged(QUORVIN_SIM_LIBRARY);
-  testing_support::ProgramRun run;
-  run.command = {staged.ProgramPath().string()};
+  testing_support::ProgramRun run = staged.NewRun();
   run.environment = {{"QUORVIN_SIM_MANUFACTURER_ID", ""},
                      {"QUORVIN_SIM_DEVICE_ID", ""},
                      {"QUORVIN_SIM_STATUS", ""},

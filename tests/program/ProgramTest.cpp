@@ -20,6 +20,7 @@ namespace fs = std::filesystem;
 using testing_support::Describe;
 using testing_support::kLibraryFile;
 using testing_support::OutputEndingInPause;
+using testing_support::PortLibrary;
 using testing_support::ProgramResult;
 using testing_support::ProgramRun;
 using testing_support::ReadTrace;
@@ -108,8 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ProgramConsole, AReportThatCannotBeWrittenFailsTheRunAfterThePause) {
   const StagedProgram staged(QUORVIN_SIM_LIBRARY);
-  ProgramRun run;
-  run.command = {staged.ProgramPath().string()};
+  ProgramRun run = staged.NewRun();
   run.environment = {{"QUORVIN_TRACE", staged.TracePath().string()}};
   run.standardOutput = ProgramRun::Output::Failing;
   const ProgramResult result = testing_support::RunProgram(run);
@@ -124,8 +124,7 @@ TEST(ProgramConsole, AReportThatCannotBeWrittenFailsTheRunAfterThePause) {
 // file it opens (the trace, the port device) become its standard output.
 TEST(ProgramConsole, WithStandardOutputClosedNothingElseBecomesIt) {
   const StagedProgram staged(QUORVIN_SIM_LIBRARY);
-  ProgramRun run;
-  run.command = {staged.ProgramPath().string()};
+  ProgramRun run = staged.NewRun();
   run.environment = {{"QUORVIN_TRACE", staged.TracePath().string()}};
   run.standardOutput = ProgramRun::Output::Closed;
   const ProgramResult result = testing_support::RunProgram(run);
@@ -137,8 +136,7 @@ TEST(ProgramConsole, WithStandardOutputClosedNothingElseBecomesIt) {
 
 TEST(ProgramBringUp, PauseTakesOneKeyFromStandardInput) {
   const StagedProgram staged(QUORVIN_SIM_LIBRARY);
-  ProgramRun run;
-  run.command = {staged.ProgramPath().string()};
+  ProgramRun run = staged.NewRun();
   run.standardInput = "xyz";
   const ProgramResult result = testing_support::RunProgram(run);
   EXPECT_EQ(result.exitCode, 0);
@@ -154,9 +152,9 @@ class ProgramWithoutUsablePort : public ::testing::TestWithParam<UnusableCase> {
 
 TEST_P(ProgramWithoutUsablePort, SaysSoTouchesNoPortAndFails) {
   const UnusableCase& c = GetParam();
-  const StagedProgram staged(c.library);
+  StagedProgram staged(c.library);
   if (c.fakeLibraryText != nullptr) {
-    staged.Folder().Write(testing_support::kStagedLibrary, c.fakeLibraryText);
+    staged.PlaceLibraryText(c.fakeLibraryText);
   }
   const ProgramResult result = staged.Run();
   EXPECT_EQ(result.exitCode, 1);
@@ -179,8 +177,7 @@ TEST(ProgramBringUp, ALibraryInTheWorkingDirectoryIsNotLoaded) {
   const StagedProgram staged;
   const ScratchFolder elsewhere;
   elsewhere.Copy(QUORVIN_SIM_LIBRARY, kLibraryFile);
-  ProgramRun run;
-  run.command = {staged.ProgramPath().string()};
+  ProgramRun run = staged.NewRun();
   run.workingDirectory = elsewhere.Path();
   const ProgramResult result = testing_support::RunProgram(run);
   EXPECT_EQ(result.exitCode, 1);
@@ -195,10 +192,9 @@ TEST(ProgramBringUp, AnEmptyEntryOfTheLibraryPathIsTheWorkingDirectory) {
   const ScratchFolder elsewhere;
   elsewhere.Copy(QUORVIN_SIM_LIBRARY, kLibraryFile);
   for (const char* path : {":", "/nonexistent:", ":/nonexistent"}) {
-    ProgramRun run;
-    run.command = {staged.ProgramPath().string()};
+    ProgramRun run = staged.NewRun();
     run.workingDirectory = elsewhere.Path();
-    run.environment = {{"LD_LIBRARY_PATH", path}};
+    run.portLibrary = PortLibrary::OnLibraryPath(path, elsewhere.Path() / kLibraryFile);
     const ProgramResult result = testing_support::RunProgram(run);
     EXPECT_EQ(result.exitCode, 0) << path;
     EXPECT_EQ(result.standardOutput, OutputEndingInPause(kDefaultReport)) << path;

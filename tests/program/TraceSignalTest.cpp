@@ -54,8 +54,7 @@ class TraceOnSignal : public ::testing::TestWithParam<SignalCase> {};
 TEST_P(TraceOnSignal, HoldsEveryAccessMadeAndTheSignalStillEndsTheRun) {
   const SignalCase& c = GetParam();
   const StagedProgram staged(QUORVIN_SIM_LIBRARY);
-  ProgramRun run;
-  run.command = {staged.ProgramPath().string()};
+  ProgramRun run = staged.NewRun();
   run.environment = {{"QUORVIN_TRACE", staged.TracePath().string()}};
   RunningProgram program(run);
   // The bring-up is done when its line is out; 120 ms of probes follow.
@@ -91,8 +90,7 @@ TEST(TraceFile, RunsTracingToOneFileLeaveOneWholeTrace) {
   // Several runs held in the pause with all their port work done, then let
   // go at once, so that they write their traces at the same time.
   const StagedProgram staged(QUORVIN_SIM_LIBRARY);
-  ProgramRun run;
-  run.command = {staged.ProgramPath().string()};
+  ProgramRun run = staged.NewRun();
   run.environment = {{"QUORVIN_TRACE", staged.TracePath().string()}};
   std::vector<std::unique_ptr<RunningProgram>> programs;
   for (int i = 0; i < 4; ++i) {

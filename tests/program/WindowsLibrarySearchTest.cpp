@@ -103,9 +103,11 @@ class LibrarySearch : public ::testing::TestWithParam<SearchCase> {};
 
 TEST_P(LibrarySearch, UsesTheFirstFolderThatHoldsIt) {
   const SearchCase& c = GetParam();
-  const StagedProgram staged(c.inProgramFolder);
+  StagedProgram staged(c.inProgramFolder);
   if (c.fakeLibraryText != nullptr) {
-    staged.Folder().Write(testing_support::kStagedLibrary, c.fakeLibraryText);
+    staged.PlaceLibraryText(c.fakeLibraryText);
+  } else if (c.inProgramFolder.empty()) {
+    staged.Loads(testing_support::PortLibrary::File(c.inSystemFolder));
   }
   std::optional<SystemFolderLibrary> system;
   if (!c.inSystemFolder.empty()) {

@@ -132,7 +132,7 @@ Decoded FromCapture(const std::vector<Annotation>& annotations) {
 }
 
 ProgramResult RunTraceTool(std::vector<std::string> arguments) {
-  ProgramRun run;
+  ProgramRun run(testing_support::PortLibrary::NotLoaded());
   run.command = {QUORVIN_TRACE_TOOL};
   run.command.insert(run.command.end(), arguments.begin(), arguments.end());
   return RunProgram(run);

@@ -32,7 +32,7 @@ constexpr char kDecoderName[] = "quorvin-1:";
 std::string InstalledDecoders() {
   static const ScratchFolder prefix;
   static const std::string folder = [] {
-    ProgramRun install;
+    ProgramRun install(PortLibrary::NotLoaded());
     install.command = {QUORVIN_CMAKE, "--install", QUORVIN_BUILD_DIR, "--prefix",
                        prefix.Path().string()};
     const ProgramResult result = RunProgram(install);
@@ -52,7 +52,7 @@ std::vector<Annotation> DecodeCapture(const std::filesystem::path& vcd, const st
   for (const std::string& channel : DecoderChannels()) {
     decoder += ":" + channel + "=" + channel;
   }
-  ProgramRun run;
+  ProgramRun run(PortLibrary::NotLoaded());
   run.command = {QUORVIN_SIGROK_CLI, "--input-format", inputFormat, "--input-file", vcd.string(),
                  "--protocol-decoders", decoder,
                  // Each annotation with the samples it spans.
@@ -84,7 +84,7 @@ std::vector<Annotation> DecodeCapture(const std::filesystem::path& vcd, const st
 }
 
 ProgramResult DecodeByPosition(const std::filesystem::path& vcd) {
-  ProgramRun run;
+  ProgramRun run(PortLibrary::NotLoaded());
   run.command = {QUORVIN_SIGROK_CLI, "--input-format", "vcd", "--input-file", vcd.string(),
                  "--protocol-decoders", "quorvin"};
   run.environment = {{"SIGROKDECODE_DIR", InstalledDecoders()}, {"PYTHONDONTWRITEBYTECODE", "1"}};

@@ -10,8 +10,44 @@
 
 namespace testing_support {
 
+/// The port library that a run of the probe program loads. Every run names
+/// one, so that nothing in the tree drives a real port unasked: the runner
+/// refuses to start quorvin-probe unless the first "io" that the program's own
+/// search finds is the library named (the file itself or a copy of it).
+class PortLibrary {
+ public:
+  /// A command that is not the probe program (the trace tool, the build
+  /// tool, the command processor); the runner refuses it for the program.
+  static PortLibrary NotLoaded() { return PortLibrary(Kind::NotLoaded, {}, {}); }
+  /// The program loads `file`: the simulator or one of its variants, or the
+  /// hardware library where the case is about it.
+  static PortLibrary File(std::filesystem::path file) {
+    return PortLibrary(Kind::File, std::move(file), {});
+  }
+  /// The program finds no port library at all.
+  static PortLibrary Missing() { return PortLibrary(Kind::Missing, {}, {}); }
+  /// The program runs with LD_LIBRARY_PATH set to `searchPath` and loads
+  /// `file` through it (ELF systems; for the cases about that search).
+  static PortLibrary OnLibraryPath(std::string searchPath, std::filesystem::path file) {
+    return PortLibrary(Kind::OnLibraryPath, std::move(file), std::move(searchPath));
+  }
+
+  enum class Kind { NotLoaded, File, Missing, OnLibraryPath };
+  Kind kind;
+  std::filesystem::path file;
+  std::string searchPath;
+
+ private:
+  PortLibrary(Kind k, std::filesystem::path f, std::string path)
+      : kind(k), file(std::move(f)), searchPath(std::move(path)) {}
+};
+
 /// How to start a program for a test.
 struct ProgramRun {
+  explicit ProgramRun(PortLibrary library) : portLibrary(std::move(library)) {}
+
+  /// Which port library the program loads; there is no default.
+  PortLibrary portLibrary;
   /// The command: the program, then its arguments.
   std::vector<std::string> command;
   /// Settings added to a clean copy of the test's environment, from which
@@ -39,8 +75,19 @@ struct ProgramResult {
   std::string standardError;
 };
 
-/// Runs the program to its end.
+/// Runs the program to its end. A run that the runner refuses (see
+/// PortLibrary) is not started: its exit code is -1 and its standard error
+/// says why.
 ProgramResult RunProgram(const ProgramRun& run);
+
+/// Why `run` must not be started, or empty when it may: a run of the probe
+/// program that names no port library, or one whose program would load
+/// another library than the one named.
+std::string RefusalOf(const ProgramRun& run);
+
+/// Where the program `program` looks for its port library, in the order its
+/// search takes them, before any library path of the run's own.
+std::vector<std::filesystem::path> LibraryPlaces(const std::filesystem::path& program);
 
 /// The file name of the port library "io" on this platform.
 std::string PortLibraryFileName();

@@ -32,6 +32,9 @@ std::vector<std::string> ChildEnvironment(const ProgramRun& run) {
   for (const auto& [name, value] : run.environment) {
     entries.push_back(name + "=" + value);
   }
+  if (run.portLibrary.kind == PortLibrary::Kind::OnLibraryPath) {
+    entries.push_back("LD_LIBRARY_PATH=" + run.portLibrary.searchPath);
+  }
   return entries;
 }
 
@@ -60,6 +63,11 @@ int Spawn(const ProgramRun& run, posix_spawn_file_actions_t& actions, pid_t& chi
 }
 
 ProgramResult RunProgram(const ProgramRun& run) {
+  ProgramResult result;
+  result.standardError = RefusalOf(run);
+  if (!result.standardError.empty()) {
+    return result;
+  }
   const ScratchFolder streams;
   const std::filesystem::path input = streams.Write("stdin", run.standardInput);
   const std::filesystem::path output = streams.Path() / "stdout";
@@ -82,7 +90,6 @@ ProgramResult RunProgram(const ProgramRun& run) {
   }
   posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
 
-  ProgramResult result;
   pid_t child = 0;
   const int spawned = Spawn(run, actions, child);
   posix_spawn_file_actions_destroy(&actions);
@@ -100,6 +107,11 @@ ProgramResult RunProgram(const ProgramRun& run) {
 }
 
 std::string PortLibraryFileName() { return "libio.so"; }
+
+// The program's RUNPATH (or RPATH) names one folder, relative to its own.
+std::vector<std::filesystem::path> LibraryPlaces(const std::filesystem::path& program) {
+  return {program.parent_path() / QUORVIN_PROGRAM_TO_LIBRARIES / PortLibraryFileName()};
+}
 
 std::string ConsoleText(const std::string& text) { return text; }
 

@@ -151,6 +151,10 @@ std::string LastError(const char* what) {
 
 ProgramResult RunProgram(const ProgramRun& run) {
   ProgramResult result;
+  result.standardError = RefusalOf(run);
+  if (!result.standardError.empty()) {
+    return result;
+  }
   const ScratchFolder streams;
   const fs::path output = streams.Path() / "stdout";
   const fs::path errors = streams.Path() / "stderr";
@@ -202,6 +206,18 @@ ProgramResult RunProgram(const ProgramRun& run) {
 
 std::string PortLibraryFileName() { return "io.dll"; }
 
+// The program's own folder, then the system folder (a 32-bit program on 64-bit
+// Windows and this 32-bit runner see the same redirected one).
+std::vector<fs::path> LibraryPlaces(const fs::path& program) {
+  std::vector<fs::path> places = {program.parent_path() / PortLibraryFileName()};
+  wchar_t system[MAX_PATH + 1] = {};
+  const UINT length = GetSystemDirectoryW(system, MAX_PATH + 1);
+  if (length > 0 && length <= MAX_PATH) {
+    places.push_back(fs::path(system) / PortLibraryFileName());
+  }
+  return places;
+}
+
 std::string ConsoleText(const std::string& text) {
   std::string console;
   for (const char character : text) {
@@ -223,7 +239,7 @@ std::string ConsoleText(const std::string& text) {
 // run again.
 std::string PausePrompt() {
   static const std::string prompt = [] {
-    ProgramRun run;
+    ProgramRun run(PortLibrary::NotLoaded());
     run.command = {"cmd.exe", "/c", "PAUSE"};
     run.standardInput = "x";
     ProgramResult result;

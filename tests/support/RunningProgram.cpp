@@ -12,6 +12,10 @@
 namespace testing_support {
 
 RunningProgram::RunningProgram(const ProgramRun& run) {
+  const std::string refusal = RefusalOf(run);
+  if (!refusal.empty()) {
+    throw std::runtime_error(refusal);
+  }
   int toProgram[2];
   int fromProgram[2];
   if (pipe2(toProgram, O_CLOEXEC) != 0 || pipe2(fromProgram, O_CLOEXEC) != 0) {

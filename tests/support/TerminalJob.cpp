@@ -1,5 +1,7 @@
 #include "TerminalJob.h"
 
+#include "PosixProcess.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -15,9 +17,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 #include <vector>
-
-extern char** environ;
 
 namespace testing_support {
 
@@ -97,11 +98,6 @@ void Report(int newsPipe, int value) {
   }
 }
 
-bool ScrubbedFromEnvironment(const char* entry) {
-  return std::strncmp(entry, "LD_LIBRARY_PATH=", 16) == 0 ||
-         std::strncmp(entry, "QUORVIN_", 8) == 0;
-}
-
 }  // namespace
 
 TerminalJob::TerminalJob(const Pseudoterminal& terminal, const Body& body) {
@@ -172,20 +168,23 @@ std::string TerminalJob::NextChange() {
   return WIFSIGNALED(status) ? KilledBy(WTERMSIG(status)) : ExitedWith(WEXITSTATUS(status));
 }
 
-TerminalJob::Body ProgramBody(const std::string& program) {
-  // Built before the fork: the job's process only calls execve.
-  auto strings = std::make_shared<std::vector<std::string>>();
-  strings->push_back(program);
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    if (!ScrubbedFromEnvironment(*entry)) {
-      strings->emplace_back(*entry);
-    }
+TerminalJob::Body ProgramBody(const ProgramRun& run) {
+  const std::string refusal = RefusalOf(run);
+  if (!refusal.empty()) {
+    throw std::runtime_error(refusal);
   }
+  // Built before the fork: the job's process only calls execve.
+  auto strings = std::make_shared<std::vector<std::string>>(run.command);
+  const std::size_t argumentCount = strings->size();
+  const std::vector<std::string> settings = ChildEnvironment(run);
+  strings->insert(strings->end(), settings.begin(), settings.end());
   auto arguments = std::make_shared<std::vector<char*>>();
-  arguments->push_back(strings->front().data());
+  for (std::size_t i = 0; i < argumentCount; ++i) {
+    arguments->push_back((*strings)[i].data());
+  }
   arguments->push_back(nullptr);
   auto environment = std::make_shared<std::vector<char*>>();
-  for (std::size_t i = 1; i < strings->size(); ++i) {
+  for (std::size_t i = argumentCount; i < strings->size(); ++i) {
     environment->push_back((*strings)[i].data());
   }
   environment->push_back(nullptr);

@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 
+#include "ProgramRunner.h"
 #include "Pseudoterminal.h"
 
 namespace testing_support {
@@ -48,10 +49,10 @@ class TerminalJob {
   bool ended = false;
 };
 
-/// A job body that replaces the job's process with `program`, in the test's
-/// environment less LD_LIBRARY_PATH and every QUORVIN_ setting, as
-/// RunProgram starts a program.
-TerminalJob::Body ProgramBody(const std::string& program);
+/// A job body that replaces the job's process with the program of `run`, in
+/// the environment RunProgram would give it; a run that the runner refuses
+/// (see PortLibrary) throws here, before anything starts.
+TerminalJob::Body ProgramBody(const ProgramRun& run);
 
 /// "SIGTERM" for SIGTERM, and so on.
 std::string SignalName(int signal);

@@ -22,7 +22,7 @@ using testing_support::StagedProgram;
 
 ProgramResult Tool(std::vector<std::string> arguments, const std::string& input = {},
                    ProgramRun::Output output = ProgramRun::Output::Captured) {
-  ProgramRun run;
+  ProgramRun run(testing_support::PortLibrary::NotLoaded());
   run.command = {QUORVIN_TRACE_TOOL};
   run.command.insert(run.command.end(), arguments.begin(), arguments.end());
   run.standardInput = input;

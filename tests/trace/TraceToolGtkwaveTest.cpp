@@ -22,7 +22,7 @@ using testing_support::ScratchFolder;
 using testing_support::StagedProgram;
 
 ProgramResult Tool(std::vector<std::string> arguments, const std::filesystem::path& folder = {}) {
-  testing_support::ProgramRun run;
+  testing_support::ProgramRun run(testing_support::PortLibrary::NotLoaded());
   run.workingDirectory = folder;
   run.command = {QUORVIN_TRACE_TOOL};
   run.command.insert(run.command.end(), arguments.begin(), arguments.end());

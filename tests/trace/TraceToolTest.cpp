@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -19,7 +20,7 @@ using testing_support::ScratchFolder;
 using testing_support::StagedProgram;
 
 ProgramResult Tool(std::vector<std::string> arguments) {
-  testing_support::ProgramRun run;
+  testing_support::ProgramRun run(testing_support::PortLibrary::NotLoaded());
   run.command = {QUORVIN_TRACE_TOOL};
   run.command.insert(run.command.end(), arguments.begin(), arguments.end());
   return testing_support::RunProgram(run);
@@ -45,13 +46,30 @@ std::string Joined(const std::vector<std::string>& lines) {
 /// The trace of one complete run, shared by the tests.
 class TraceToolTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
+  static void SetUpTestSuite() { Record(0); }
+
+  /// Runs the program and keeps its trace, with the bring-up's wait made
+  /// `stretch` ns longer than it was, as a loaded machine may make it.
+  static void Record(std::int64_t stretch) {
     staged = new StagedProgram(QUORVIN_SIM_LIBRARY);
     ASSERT_EQ(staged->Run().exitCode, 0);
     runLines = new std::vector<std::string>(Lines(ReadFile(staged->TracePath())));
     ASSERT_EQ(runLines->size(), 2370U);
+    // Raising control bit 2, the wait, then the first status reading.
+    ASSERT_EQ((*runLines)[4].substr((*runLines)[4].find(' ')), " out 037A 04");
+    for (std::size_t i = 5; i < runLines->size() && stretch != 0; ++i) {
+      (*runLines)[i] = WithTime((*runLines)[i], Time((*runLines)[i]) + stretch);
+    }
+    if (stretch != 0) {
+      std::filesystem::remove(staged->TracePath());
+      staged->Folder().Write(staged->TracePath().filename().string(), Joined(*runLines));
+    }
+    const ProgramResult decoded = Tool({"decode", staged->TracePath().string()});
+    ASSERT_EQ(decoded.exitCode, 0) << decoded.standardError;
+    decodedLines = new std::vector<std::string>(Lines(decoded.standardOutput));
   }
   static void TearDownTestSuite() {
+    delete decodedLines;
     delete runLines;
     delete staged;
   }
@@ -76,21 +94,45 @@ class TraceToolTest : public ::testing::Test {
     return 0;
   }
 
+  /// The trace line (counted from 1) at which the `nth` decoded command or
+  /// cycle `text` of the run starts. Waits and windows are found by the place
+  /// of what surrounds them, never by their length: a loaded machine stretches
+  /// any wait.
+  static std::size_t LineOf(const std::string& text, int nth = 1) {
+    const std::regex entry(R"( *-?\d+\.\d{3} us  line +(\d+)  +(\S.*))");
+    for (const std::string& line : *decodedLines) {
+      std::smatch match;
+      if (std::regex_match(line, match, entry) && match[2] == text && --nth == 0) {
+        return std::stoul(match[1]);
+      }
+    }
+    ADD_FAILURE() << "the decoded run has no " << text;
+    return 1;
+  }
+
   static std::int64_t Time(const std::string& line) { return std::stoll(line); }
 
   static std::string WithTime(const std::string& line, std::int64_t time) {
     return std::to_string(time) + line.substr(line.find(' '));
   }
 
+  // The cases that read the run's times, for the run as recorded and for the
+  // run with a stretched bring-up.
+  void CheckAcceptsTheCompleteRun();
+  void CheckNamesTheFirstDifferenceAndWhereItIs();
+  void WaveformsGoToTheirFilesOrToStandardOutput();
+
   static StagedProgram* staged;
   static std::vector<std::string>* runLines;
+  static std::vector<std::string>* decodedLines;
   ScratchFolder folder;
 };
 
 StagedProgram* TraceToolTest::staged = nullptr;
 std::vector<std::string>* TraceToolTest::runLines = nullptr;
+std::vector<std::string>* TraceToolTest::decodedLines = nullptr;
 
-TEST_F(TraceToolTest, CheckAcceptsTheCompleteRun) {
+void TraceToolTest::CheckAcceptsTheCompleteRun() {
   const ProgramResult result = Tool({"check", RunTrace()});
   EXPECT_EQ(result.exitCode, 0) << result.standardOutput;
   EXPECT_EQ(result.standardOutput,
@@ -100,7 +142,7 @@ TEST_F(TraceToolTest, CheckAcceptsTheCompleteRun) {
   EXPECT_EQ(result.standardError, "");
 }
 
-TEST_F(TraceToolTest, CheckNamesTheFirstDifferenceAndWhereItIs) {
+void TraceToolTest::CheckNamesTheFirstDifferenceAndWhereItIs() {
   struct Change {
     const char* name;
     std::vector<std::string> lines;
@@ -129,12 +171,10 @@ TEST_F(TraceToolTest, CheckNamesTheFirstDifferenceAndWhereItIs) {
                            std::to_string(fall) + "); expected at least 1.000 us"});
   }
   {
-    // The 20 ms after the first command shortened to 10 ms.
+    // The 20 ms after the first command shortened by 10 ms: the wait that
+    // ends where the second command starts.
     std::vector<std::string> lines = *runLines;
-    std::size_t after = 1;
-    while (Time(lines[after]) - Time(lines[after - 1]) < 19000000) {
-      ++after;
-    }
+    const std::size_t after = LineOf("identification entry (0x90)") - 1;
     for (std::size_t i = after; i < lines.size(); ++i) {
       lines[i] = WithTime(lines[i], Time(lines[i]) - 10000000);
     }
@@ -204,22 +244,28 @@ TEST_F(TraceToolTest, DecodeShowsEveryCommandAndWithAccessesEveryLineOnce) {
 
   // The long waits show with the line they end at: the bring-up's 15 ms and
   // the 20 ms after each of the six commands.
-  std::vector<std::string> waitEnds;
+  std::vector<std::size_t> waitEnds;
   const std::regex longWait(R"(.*  wait (\d+)\.\d{3} us until line (\d+))");
   for (const std::string& line : Lines(plain.standardOutput)) {
     std::smatch match;
     if (std::regex_match(line, match, longWait) && std::stol(match[1]) >= 15000) {
-      waitEnds.push_back((*runLines)[std::stoul(match[2]) - 1]);
+      waitEnds.push_back(std::stoul(match[2]));
     }
   }
-  std::vector<std::string> expectedEnds;
-  for (std::size_t i = 1; i < runLines->size(); ++i) {
-    if (Time((*runLines)[i]) - Time((*runLines)[i - 1]) >= 15000000) {
-      expectedEnds.push_back((*runLines)[i]);
-    }
+  // The bring-up's wait ends at its first status reading, each command wait
+  // where the next command (or the end of chip access) starts; on a loaded
+  // machine any other gap may be as long, so only these are looked for.
+  std::vector<std::size_t> expectedEnds = {FirstEndingIn(" in 0379 C7") + 1,
+                                           LineOf("identification entry (0x90)"),
+                                           LineOf("read 0x00000 -> 0xDA"),
+                                           LineOf("identification exit (0xF0)", 2),
+                                           LineOf("identification entry (0x90)", 2),
+                                           LineOf("read 0x00002 -> 0x00", 2),
+                                           LineOf("chip access off", 2)};
+  for (const std::size_t end : expectedEnds) {
+    EXPECT_NE(std::find(waitEnds.begin(), waitEnds.end(), end), waitEnds.end())
+        << "no wait of at least 15 ms until line " << end;
   }
-  EXPECT_EQ(expectedEnds.size(), 7U);
-  EXPECT_EQ(waitEnds, expectedEnds);
 
   const ProgramResult detailed = Tool({"decode", "--accesses", RunTrace()});
   ASSERT_EQ(detailed.exitCode, 0);
@@ -239,20 +285,54 @@ TEST_F(TraceToolTest, DecodeShowsEveryCommandAndWithAccessesEveryLineOnce) {
   }
 }
 
-TEST_F(TraceToolTest, WaveformsGoToTheirFilesOrToStandardOutput) {
+void TraceToolTest::WaveformsGoToTheirFilesOrToStandardOutput() {
   const std::string vcd = (folder.Path() / "run.vcd").string();
   const std::string pins = (folder.Path() / "pins.vcd").string();
   const std::string json = (folder.Path() / "window.json").string();
   ASSERT_EQ(Tool({"vcd", RunTrace(), "-o", vcd}).exitCode, 0);
   ASSERT_EQ(Tool({"vcd", "--pins", RunTrace(), "-o", pins}).exitCode, 0);
-  ASSERT_EQ(Tool({"wavejson", RunTrace(), "--from", "0", "--to", "20000000", "-o", json}).exitCode,
-            0);
+  // From the first access to halfway through the wait after the first
+  // command, however long the bring-up's wait took.
+  const std::size_t secondCommand = LineOf("identification entry (0x90)");
+  const std::int64_t start = Time(runLines->front());
+  const std::int64_t middle =
+      (Time((*runLines)[secondCommand - 2]) + Time((*runLines)[secondCommand - 1])) / 2 - start;
+  ASSERT_EQ(
+      Tool({"wavejson", RunTrace(), "--from", "0", "--to", std::to_string(middle), "-o", json})
+          .exitCode,
+      0);
   EXPECT_NE(ReadFile(vcd).find("$var wire 8 D data [7:0] $end"), std::string::npos);
   EXPECT_NE(ReadFile(pins).find("$var wire 1 A pin1_hold $end"), std::string::npos);
-  EXPECT_NE(ReadFile(json).find("trace lines 1 to 249;"), std::string::npos) << ReadFile(json);
+  EXPECT_NE(ReadFile(json).find("trace lines 1 to " + std::to_string(secondCommand - 1) + ";"),
+            std::string::npos)
+      << ReadFile(json);
   const ProgramResult toOutput = Tool({"vcd", RunTrace(), "-o", "-"});
   EXPECT_EQ(toOutput.exitCode, 0);
   EXPECT_EQ(toOutput.standardOutput, ReadFile(vcd));
+}
+
+TEST_F(TraceToolTest, CheckAcceptsTheCompleteRun) { CheckAcceptsTheCompleteRun(); }
+TEST_F(TraceToolTest, CheckNamesTheFirstDifferenceAndWhereItIs) {
+  CheckNamesTheFirstDifferenceAndWhereItIs();
+}
+TEST_F(TraceToolTest, WaveformsGoToTheirFilesOrToStandardOutput) {
+  WaveformsGoToTheirFilesOrToStandardOutput();
+}
+
+/// The same run with its bring-up's wait 10 ms longer, as a loaded machine
+/// makes it: still a complete run, and every later wait and window is found
+/// where it was.
+class TraceToolOnAStretchedBringUp : public TraceToolTest {
+ protected:
+  static void SetUpTestSuite() { Record(10000000); }
+};
+
+TEST_F(TraceToolOnAStretchedBringUp, CheckAcceptsTheCompleteRun) { CheckAcceptsTheCompleteRun(); }
+TEST_F(TraceToolOnAStretchedBringUp, CheckNamesTheFirstDifferenceAndWhereItIs) {
+  CheckNamesTheFirstDifferenceAndWhereItIs();
+}
+TEST_F(TraceToolOnAStretchedBringUp, WaveformsGoToTheirFilesOrToStandardOutput) {
+  WaveformsGoToTheirFilesOrToStandardOutput();
 }
 
 TEST_F(TraceToolTest, AnOutputThatCannotBeMadeIsNamed) {

@@ -30,10 +30,12 @@ inline const std::string kStagedLibrary =
     (std::filesystem::path(QUORVIN_STAGED_LIBRARY_DIR) / kLibraryFile).generic_string();
 
 /// The program in a scratch folder, with or without a library where it looks
-/// for one.
+/// for one. Its runs name that library (or none) to the runner, which checks
+/// that it is the one the program finds.
 class StagedProgram {
  public:
-  explicit StagedProgram(const std::filesystem::path& library = {}) {
+  explicit StagedProgram(const std::filesystem::path& library = {})
+      : portLibrary(library.empty() ? PortLibrary::Missing() : PortLibrary::File(library)) {
     std::filesystem::create_directories(folder.Path() / QUORVIN_STAGED_PROGRAM_DIR);
     std::filesystem::create_directories(folder.Path() / QUORVIN_STAGED_LIBRARY_DIR);
     const std::filesystem::path built = QUORVIN_PROGRAM;
@@ -48,8 +50,7 @@ class StagedProgram {
   /// names another.
   ProgramResult Run(std::vector<std::pair<std::string, std::string>> environment = {},
                     std::vector<std::string> arguments = {}) const {
-    ProgramRun run;
-    run.command = {program.string()};
+    ProgramRun run = NewRun();
     run.command.insert(run.command.end(), arguments.begin(), arguments.end());
     const bool traceNamed =
         std::any_of(environment.begin(), environment.end(),
@@ -61,6 +62,23 @@ class StagedProgram {
     return testing_support::RunProgram(run);
   }
 
+  /// A run of the staged program, with no settings and no arguments yet.
+  ProgramRun NewRun() const {
+    ProgramRun run(portLibrary);
+    run.command = {program.string()};
+    return run;
+  }
+
+  /// Puts `text` where the program looks for its library: a file that is
+  /// not a library, which its runs then name.
+  void PlaceLibraryText(const std::string& text) {
+    portLibrary = PortLibrary::File(folder.Write(kStagedLibrary, text));
+  }
+
+  /// The library the program's runs name, where a case puts one elsewhere
+  /// (the Windows system folder).
+  void Loads(PortLibrary other) { portLibrary = std::move(other); }
+
   const std::filesystem::path& ProgramPath() const { return program; }
   /// Where the program finds its library.
   std::filesystem::path LibraryPath() const { return folder.Path() / kStagedLibrary; }
@@ -70,6 +88,7 @@ class StagedProgram {
  private:
   ScratchFolder folder;
   std::filesystem::path program;
+  PortLibrary portLibrary;
 };
 
 inline std::string Describe(const std::vector<TracedAccess>& trace) {
