@@ -152,7 +152,8 @@ TEST_F(TraceToolDecode, APauseWithinACycleStandsUnderItInTimeOrder) {
 
 // With --accesses a cycle of one operation is not said again at the
 // operation's level, and chip access rises at the access that raises it:
-// trace line 5, after the four writes of the port's reset.
+// trace line 5, after the four writes of the port's reset, which the cycle
+// begins with.
 TEST_F(TraceToolDecode, WithAccessesEachTextOnceAndEachOperationWhereItHappens) {
   const ProgramResult result = Tool({"decode", "--accesses", RunTrace()});
   ASSERT_EQ(result.exitCode, 0) << result.standardError;
@@ -169,11 +170,27 @@ TEST_F(TraceToolDecode, WithAccessesEachTextOnceAndEachOperationWhereItHappens) 
   const std::size_t rise = Find(decoded, "control bit 2 rises");
   EXPECT_EQ(decoded[rise].traceLine, 5U);
   EXPECT_EQ(decoded[rise + 1].text, "out 037A 04");
-  EXPECT_EQ(decoded[Find(decoded, "cycle 1: chip access on")].traceLine, 5U);
+  EXPECT_EQ(decoded[Find(decoded, "cycle 1: chip access on")].traceLine, 1U);
   const std::size_t status = Find(decoded, "cycle 2: status read 0xC7");
   EXPECT_EQ(decoded[status + 1].text, "in 0379 C7");
   const std::size_t fall = Find(decoded, "control bit 2 falls");
   EXPECT_EQ(decoded[fall + 1].text, "out 037A 09");
+}
+
+// The controls settle for 10 us before chip access drops at the end of the
+// run: a wait of the protocol among the accesses that lead up to the fall,
+// not a pause within the cycle's own work.
+TEST_F(TraceToolDecode, TheSettlingBeforeChipAccessDropsIsAWaitAtTheLeft) {
+  const ProgramResult result = Tool({"decode", RunTrace()});
+  ASSERT_EQ(result.exitCode, 0);
+  const std::vector<DecodedLine> decoded = Parse(result.standardOutput);
+  ASSERT_GE(decoded.size(), 2U);
+  const DecodedLine& off = decoded[decoded.size() - 2];
+  const DecodedLine& settle = decoded.back();
+  EXPECT_EQ(off.text, "cycle 35: chip access off");
+  EXPECT_EQ(settle.text.rfind("wait ", 0), 0U) << settle.text;
+  EXPECT_EQ(settle.depth, 0U);
+  EXPECT_NE(settle.text.find("until line 2370"), std::string::npos) << settle.text;
 }
 
 // The number before a cycle is the one wavejson takes: cycle 8 is the window

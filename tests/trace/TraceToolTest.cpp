@@ -99,7 +99,7 @@ class TraceToolTest : public ::testing::Test {
   /// of what surrounds them, never by their length: a loaded machine stretches
   /// any wait.
   static std::size_t LineOf(const std::string& text, int nth = 1) {
-    const std::regex entry(R"( *-?\d+\.\d{3} us  line +(\d+)  +(\S.*))");
+    const std::regex entry(R"( *-?\d+\.\d{3} us  line +(\d+)  +(?:cycle \d+: )?(\S.*))");
     for (const std::string& line : *decodedLines) {
       std::smatch match;
       if (std::regex_match(line, match, entry) && match[2] == text && --nth == 0) {

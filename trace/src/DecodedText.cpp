@@ -15,7 +15,8 @@ namespace {
 
 /// The access a line about `operation` is shown at. Accesses that changed
 /// no line before a rise or fall of chip access, or before a status read,
-/// belong to it but did nothing for it: it is shown where it happened.
+/// belong to it but did nothing for it: it is shown where it happened. (Its
+/// cycle, like every cycle, is shown at its first access.)
 std::size_t ShownAccess(const Operation& operation) {
   switch (operation.kind) {
     case OperationKind::AccessOn:
@@ -96,8 +97,13 @@ class DecodedWriter {
   }
 
  private:
-  std::size_t CycleShownAccess(std::size_t c) const {
-    return ShownAccess(operations[cycles[c].firstOperation]);
+  std::size_t CycleShownAccess(std::size_t c) const { return cycles[c].firstAccess; }
+
+  /// Where a cycle's own work begins: its first access, but for a cycle of
+  /// one access that does the work (chip access switched, a status read),
+  /// that access. The accesses before it only settle the lines.
+  std::size_t OwnStart(const BusCycle& cycle) const {
+    return ShownAccess(operations[cycle.firstOperation]);
   }
 
   /// `cycle 7: write 0x05555 <- 0xAA`: the number `wavejson --cycle` takes.
@@ -107,13 +113,14 @@ class DecodedWriter {
 
   /// A wait among a cycle's own accesses is no wait of the protocol: the
   /// scheduler took the processor within the cycle. It is shown under its
-  /// cycle; the others stand at the left.
+  /// cycle; the others stand at the left, among them the settling before
+  /// chip access drops.
   void PlaceWaits(const std::vector<Command>& commands) {
     std::size_t w = 0;
     for (const Command& command : commands) {
       for (std::size_t c = command.firstCycle; c <= command.lastCycle; ++c) {
         for (; w < waits.size() && waits[w].afterAccess < cycles[c].lastAccess; ++w) {
-          if (waits[w].afterAccess >= cycles[c].firstAccess) {
+          if (waits[w].afterAccess >= OwnStart(cycles[c])) {
             withinCycle[w] = true;
             waitDepth[w] = command.kind == CommandKind::Cycle ? 1 : 2;
           }
@@ -132,13 +139,12 @@ class DecodedWriter {
       // shift of another length) is not said twice.
       const bool sameText = cycle.firstOperation == cycle.lastOperation &&
                             cycle.kind == CycleKind::Other && OperationText(operation) == cycle.other;
-      int accessesAt = depth;
+      // Its accesses go under it, those before the one it is shown at too.
+      accessDepth = sameText ? depth : depth + 1;
       if (!sameText) {
         Line(ShownAccess(operation), depth, OperationText(operation));
-        accessesAt = depth + 1;
       }
       if (options.accesses) {
-        accessDepth = accessesAt;
         CatchUp(operation.lastAccess + 1);
       }
     }
