@@ -30,8 +30,9 @@ std::size_t ShownAccess(const Operation& operation) {
 
 /// Where the parts of the complete run begin, by the place of their first
 /// cycle, and what the report calls the probe. A part is marked only where
-/// its first cycle is the one it begins with, so that a trace of something
-/// else is not cut into probes.
+/// its first cycle is the one it begins with and the trace has as many
+/// cycles as it takes, so that a trace of something else is not cut into
+/// probes.
 struct PartStart {
   std::size_t cycle;
   std::string text;
@@ -42,7 +43,8 @@ std::vector<PartStart> PartStarts(const std::vector<BusCycle>& cycles) {
   std::size_t first = 0;
   int probe = 0;
   for (const RunPart& part : CompleteRun()) {
-    if (first < cycles.size() && cycles[first].Request() == part.cycles.front().request) {
+    if (first + part.cycles.size() <= cycles.size() &&
+        cycles[first].Request() == part.cycles.front().request) {
       const bool isProbe = part.name.rfind("probe", 0) == 0;
       starts.push_back({first, "=== " + part.name +
                                    (isProbe ? ", reported as #" + std::to_string(probe + 1)
