@@ -56,7 +56,8 @@ void BM_Trace(benchmark::State& state) {
       const trace::DecodedTrace decoded = trace::Decode(read.accesses);
       benchmark::DoNotOptimize(trace::DecodeCommands(decoded.cycles).data());
     } else if (stage == Stage::Check) {
-      benchmark::DoNotOptimize(trace::CheckCompleteRun(read.accesses, 200).matches);
+      benchmark::DoNotOptimize(
+          trace::CheckCompleteRun(read.accesses, trace::kWaitAllowanceNanoseconds).matches);
     } else if (stage == Stage::Vcd) {
       std::ostringstream out;
       trace::WriteVcd(read.accesses, trace::SignalView::Pins, out);

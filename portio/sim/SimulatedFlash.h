@@ -12,7 +12,8 @@ namespace sim {
 ///
 /// Commands (each preceded by the unlock cycles 0xAA to 0x5555, 0x55 to 0x2AAA):
 ///   0x90 to 0x5555  enter identification mode
-///   0xF0 to 0x5555  leave identification mode (0xF0 alone does too)
+///   0xF0 to 0x5555  leave identification mode (0xF0 alone, to any address,
+///                   does too)
 ///   0x80 to 0x5555, unlock, 0x40 to 0x5555  lock the top block
 /// A cycle out of order drops the sequence.
 ///

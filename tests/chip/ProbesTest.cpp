@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "FakePlatform.h"
-#include "SimulatedFlash.h"
-#include "SimulatedProgrammer.h"
 #include "chip/FlashChip.h"
 #include "chip/Probes.h"
 #include "driver/Quorvin.h"
+#include "portio/sim/SimulatedFlash.h"
+#include "portio/sim/SimulatedProgrammer.h"
 #include "trace/BusCycles.h"
 #include "trace/Commands.h"
 #include "trace/CompleteRun.h"
@@ -21,9 +21,8 @@
 
 namespace {
 
-/// Each reading of the fake counter takes this long; it is also how far
-/// short of its length a wait may show, since the reading that starts a wait
-/// is taken off it.
+/// Each reading of the fake counter takes this long, which the driver takes
+/// off every wait: within the allowance of a real counter.
 constexpr std::int64_t kCounterStepNanoseconds = 100;
 
 class ProbesTest : public ::testing::Test {
@@ -63,14 +62,14 @@ class ProbesTest : public ::testing::Test {
   }
 
   /// The cycles whose last access lies in part `p` (0: bring-up, 1 to 3:
-  /// the probes), as the tool asks for them; read values aside.
-  std::vector<std::string> PartCycles(std::size_t p) const {
+  /// the probes).
+  std::vector<trace::BusCycle> PartCycles(std::size_t p) const {
     const std::size_t begin = p == 0 ? 0 : partStarts[p - 1];
     const std::size_t end = partStarts[p];
-    std::vector<std::string> cycles;
+    std::vector<trace::BusCycle> cycles;
     for (const trace::BusCycle& cycle : decoded.cycles) {
       if (cycle.lastAccess >= begin && cycle.lastAccess < end) {
-        cycles.push_back(cycle.Request());
+        cycles.push_back(cycle);
       }
     }
     return cycles;
@@ -113,24 +112,22 @@ class ProbesTest : public ::testing::Test {
   std::unique_ptr<sim::SimulatedProgrammer> programmer;
 };
 
-std::vector<std::string> Requests(const trace::RunPart& part) {
-  std::vector<std::string> requests;
-  for (const trace::ExpectedCycle& cycle : part.cycles) {
-    requests.push_back(cycle.request);
-  }
-  return requests;
-}
-
 TEST_F(ProbesTest, EachProbeIsItsCommandCyclesWaitsAndReadsInOrder) {
   RunAll(0x1F, 0x07);
   decoded = trace::Decode(accesses);
   const std::vector<trace::RunPart>& run = trace::CompleteRun();
   ASSERT_EQ(run.size(), 4U);
   for (std::size_t p = 0; p < run.size(); ++p) {
-    EXPECT_EQ(PartCycles(p), Requests(run[p])) << run[p].name;
+    const std::vector<trace::BusCycle> cycles = PartCycles(p);
+    ASSERT_EQ(cycles.size(), run[p].cycles.size()) << run[p].name;
+    for (std::size_t c = 0; c < cycles.size(); ++c) {
+      EXPECT_TRUE(trace::IsExpected(run[p].cycles[c], cycles[c], decoded))
+          << run[p].name << ", cycle " << c + 1 << ": expected " << run[p].cycles[c].Text()
+          << ", found " << cycles[c].Text();
+    }
   }
   const trace::CheckResult waits =
-      trace::CheckWaits(accesses, decoded, run, kCounterStepNanoseconds);
+      trace::CheckWaits(accesses, decoded, run, trace::kWaitAllowanceNanoseconds);
   EXPECT_TRUE(waits.matches) << waits.message;
   // The identification bytes, then the blocks' protection before and after
   // the six-cycle command, which locks the simulated chip's top block.

@@ -215,10 +215,17 @@ TEST_F(QuorvinTest, ReadDataLooksOnlyAtStatusBit6) {
   }
 }
 
+// The byte replaces whatever the data register held, bits set and clear
+// alike.
 TEST_F(QuorvinTest, WriteDataSwitchesToParallelModeAndPresentsTheByte) {
-  TakeCalls();
-  driver->WriteData(0xAA);
-  EXPECT_EQ(TakeCalls(), (std::vector<PortCall>{Out(kControl, 0x0B), Out(kData, Byte(0xAA))}));
+  for (const auto& [before, byte] :
+       std::vector<std::pair<unsigned int, unsigned int>>{{0x55, 0xAA}, {0xFF, 0x00}}) {
+    driver->ModifyPort(0, static_cast<unsigned short>(0xFF00 + before));
+    TakeCalls();
+    driver->WriteData(static_cast<unsigned char>(byte));
+    EXPECT_EQ(TakeCalls(), (std::vector<PortCall>{Out(kControl, 0x0B), Out(kData, Byte(byte))}))
+        << "over " << before;
+  }
 }
 
 // A library that lacks PortOut or PortIn makes the driver not ready; calling

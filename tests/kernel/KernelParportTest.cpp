@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "DeviceLookup.h"
 #include "NamedCase.h"
 #include "ProgramRunner.h"
+#include "portio/ppdev/DeviceLookup.h"
 #include "trace/RunCheck.h"
 
 namespace {
@@ -153,7 +153,7 @@ TEST_P(CompleteRunTest, ReportsDrivesEveryAccessAndLeavesTheLastByteOnThePort) {
   // What quorvin-trace check says of it: every cycle and wait of the
   // complete run, as on the simulator.
   const trace::CheckResult check =
-      trace::CheckCompleteRun(ReadTrace(result.trace), trace::kDefaultAllowanceNanoseconds);
+      trace::CheckCompleteRun(ReadTrace(result.trace), trace::kWaitAllowanceNanoseconds);
   EXPECT_TRUE(check.matches) << check.message;
 
   if (GetParam().dataRegister != nullptr) {

@@ -12,6 +12,7 @@
 #include "driver/Quorvin.h"
 #include "platform/DynamicLibrary.h"
 #include "portio/PortIoAbi.h"
+#include "trace/RunCheck.h"
 
 namespace {
 
@@ -92,6 +93,26 @@ TEST(LibraryLoader, ReturnsNullForALibraryThatIsNotThere) {
   EXPECT_EQ(platform::LoadLibraryByName("quorvin-no-such-library"), nullptr);
 }
 
+// A library that nothing else holds leaves the process when it is released:
+// loaded again, it starts afresh.
+TEST(LibraryLoader, ReleaseLetsTheLibraryGo) {
+  using CountCallProc = int (*)();
+  const auto countCall = [](platform::LibraryHandle library) {
+    return reinterpret_cast<CountCallProc>(platform::FindEntryPoint(library, "CountCall"));
+  };
+  platform::LibraryHandle library = platform::LoadLibraryByName("quorvin-counting");
+  ASSERT_NE(library, nullptr);
+  ASSERT_NE(countCall(library), nullptr);
+  EXPECT_EQ(countCall(library)(), 1);
+  EXPECT_EQ(countCall(library)(), 2);
+  platform::ReleaseLibrary(library);
+
+  library = platform::LoadLibraryByName("quorvin-counting");
+  ASSERT_NE(library, nullptr);
+  EXPECT_EQ(countCall(library)(), 1) << "the release kept the library loaded";
+  platform::ReleaseLibrary(library);
+}
+
 // The binding's PortOut and PortIn, called as the driver calls them, many
 // times over: the simulated data register reads back what was written. A
 // calling convention that disagreed with the library's would unbalance the
@@ -117,8 +138,8 @@ TEST(PortLibraryBinding, CallsPortOutAndPortInThousandsOfTimes) {
   EXPECT_EQ(PortLibraryHandle(), nullptr);
 }
 
-// The driver on the real counter: a wait lasts at least its length, less the
-// one counter reading that the driver takes off.
+// The driver on the real counter: a wait lasts at least its length, less what
+// a wait of the tool may show short in its trace.
 TEST(DriverOnThePlatform, DelayLastsAtLeastItsLength) {
   Quorvin driver(kDataPort);
   ASSERT_EQ(driver.Initialize(), kProgrammerReady);
@@ -126,8 +147,8 @@ TEST(DriverOnThePlatform, DelayLastsAtLeastItsLength) {
     const auto before = std::chrono::steady_clock::now();
     driver.Delay(microseconds);
     const auto elapsed = std::chrono::steady_clock::now() - before;
-    const auto counterReadAllowance = std::chrono::microseconds(50);
-    EXPECT_GE(elapsed + counterReadAllowance, std::chrono::microseconds(microseconds))
+    const auto allowance = std::chrono::nanoseconds(trace::kWaitAllowanceNanoseconds);
+    EXPECT_GE(elapsed + allowance, std::chrono::microseconds(microseconds))
         << microseconds << " µs";
   }
 }

@@ -1,6 +1,7 @@
 // Every port library keeps one rule for where it answers: the three registers
-// of the port it drives, and for any other port a stopped run. The simulated
-// programmer and the parallel port through ppdev against the same table.
+// of the port it drives, and for any other port a stopped run; and it gives
+// those registers one meaning. The simulated programmer and the parallel port
+// through ppdev against the same tables.
 
 #include <gtest/gtest.h>
 
@@ -8,13 +9,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FakeDeviceCalls.h"
 #include "NamedCase.h"
-#include "ParportBackend.h"
-#include "PortBackend.h"
-#include "SimulatedPortBackend.h"
+#include "portio/common/PortBackend.h"
+#include "portio/ppdev/ParportBackend.h"
+#include "portio/sim/SimulatedPortBackend.h"
 
 namespace {
 
@@ -36,6 +38,9 @@ void MakeSimulated(Library& library) {
 }
 
 void MakeParport(Library& library) {
+  // The kernel's port holds what is written to its data and control
+  // registers.
+  library.calls.latchesWrites = true;
   library.backend = std::make_unique<ppdev::ParportBackend>(
       library.calls,
       [](std::uint16_t base) {
@@ -93,6 +98,28 @@ TEST_P(PortContract, AnswersAtItsThreeRegistersAndStopsTheRunElsewhere) {
       }
     }
   }
+}
+
+// The data register reads back the byte written to it, as does the control
+// register for the four lines the programmer uses; the status register is an
+// input, and a write to it changes no register.
+TEST_P(PortContract, GivesEachRegisterItsOneMeaning) {
+  Library library;
+  GetParam().make(library);
+  portio::PortBackend& port = *library.backend;
+  for (const auto& [data, control] :
+       std::vector<std::pair<std::uint8_t, std::uint8_t>>{{0x5A, 0x05}, {0xA5, 0x0A}}) {
+    port.Write(0x378, data);
+    port.Write(0x37A, control);
+    EXPECT_EQ(port.Read(0x378), data);
+    EXPECT_EQ(port.Read(0x37A), control);
+  }
+  const std::uint8_t status = port.Read(0x379);
+  port.Write(0x379, static_cast<std::uint8_t>(~status));
+  EXPECT_EQ(port.Read(0x379), status);
+  EXPECT_EQ(port.Read(0x378), 0xA5);
+  EXPECT_EQ(port.Read(0x37A), 0x0A);
+  EXPECT_TRUE(library.stops.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Libraries, PortContract,

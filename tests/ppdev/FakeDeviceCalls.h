@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "DeviceCalls.h"
+#include "portio/ppdev/DeviceCalls.h"
 
 namespace fake {
 
@@ -28,6 +28,9 @@ class DeviceCalls : public ppdev::DeviceCalls {
   unsigned char control = 0x09;
   /// The port number the device stands for.
   int portNumber = 0;
+  /// Whether a write sets what the data or control register reads back, as on
+  /// a port; otherwise reads give the fields above, whatever was written.
+  bool latchesWrites = false;
 
   int Open(const std::string& path, int& error) override {
     calls.push_back("open " + path);
@@ -54,7 +57,11 @@ class DeviceCalls : public ppdev::DeviceCalls {
     if (RequestName(request) == failingCall) {
       return failingError;
     }
-    if (request == PPRDATA) {
+    if (latchesWrites && request == PPWDATA) {
+      data = *byte;
+    } else if (latchesWrites && request == PPWCONTROL) {
+      control = *byte;
+    } else if (request == PPRDATA) {
       *byte = data;
     } else if (request == PPRSTATUS) {
       *byte = status;

@@ -10,7 +10,6 @@
 #include "ProgramRunner.h"
 #include "SimulatedReport.h"
 #include "StagedProgram.h"
-#include "WaitAllowance.h"
 #include "trace/BusCycles.h"
 #include "trace/CompleteRun.h"
 #include "trace/RunCheck.h"
@@ -48,17 +47,9 @@ TEST_F(FullRunTest, PrintsTheReportOfTheSimulatedChip) {
 TEST_F(FullRunTest, MakesExactlyTheBusCyclesOfTheThreeProbes) {
   // The cycles as the tool asks for them, read values aside: the bring-up's,
   // then each probe's.
-  std::vector<std::string> cycles;
-  for (const trace::BusCycle& cycle : trace::Decode(trace).cycles) {
-    cycles.push_back(cycle.Request());
-  }
-  std::vector<std::string> expected;
-  for (const trace::RunPart& part : trace::CompleteRun()) {
-    for (const trace::ExpectedCycle& cycle : part.cycles) {
-      expected.push_back(cycle.request);
-    }
-  }
-  EXPECT_EQ(cycles, expected);
+  const trace::CheckResult cycles =
+      trace::CheckCycles(trace, trace::Decode(trace), trace::CompleteRun());
+  EXPECT_TRUE(cycles.matches) << cycles.message;
 }
 
 TEST_F(FullRunTest, WritesAndReadsThePortTheExpectedNumberOfTimes) {
@@ -84,12 +75,10 @@ TEST_F(FullRunTest, EveryWaitLastsAtLeastItsLength) {
   // 1 us of write strobe in each of the 22 write cycles, 20 ms after each of
   // the six commands that need it.
   EXPECT_EQ(trace::CountWaits(trace::CompleteRun()), 31U);
-  const std::int64_t allowance = testing_support::WaitAllowanceNanoseconds();
-  SCOPED_TRACE("a wait may show " + std::to_string(allowance) + " ns short");
   const trace::DecodedTrace decoded = trace::Decode(trace);
   ASSERT_TRUE(trace::CheckCycles(trace, decoded, trace::CompleteRun()).matches);
   const trace::CheckResult waits =
-      trace::CheckWaits(trace, decoded, trace::CompleteRun(), allowance);
+      trace::CheckWaits(trace, decoded, trace::CompleteRun(), trace::kWaitAllowanceNanoseconds);
   EXPECT_TRUE(waits.matches) << waits.message;
 }
 

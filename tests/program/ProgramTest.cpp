@@ -12,7 +12,7 @@
 #include "ProgramRunner.h"
 #include "SimulatedReport.h"
 #include "StagedProgram.h"
-#include "WaitAllowance.h"
+#include "trace/RunCheck.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ TEST(ProgramBringUp, LetsTheProgrammerSettleForFifteenMilliseconds) {
   ASSERT_GE(trace.size(), 6U);
   // Raising control bit 2, then the first status reading.
   EXPECT_GE(trace[5].nanoseconds - trace[4].nanoseconds,
-            15000000 - testing_support::WaitAllowanceNanoseconds());
+            15000000 - trace::kWaitAllowanceNanoseconds);
 }
 
 TEST(ProgramBringUp, IgnoresItsArguments) {

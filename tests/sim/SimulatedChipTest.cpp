@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "FakePlatform.h"
-#include "SimulatedFlash.h"
-#include "SimulatedProgrammer.h"
 #include "chip/FlashChip.h"
 #include "driver/Quorvin.h"
+#include "portio/sim/SimulatedFlash.h"
+#include "portio/sim/SimulatedProgrammer.h"
 
 namespace {
 
@@ -53,6 +53,22 @@ TEST_F(SimulatedChipTest, IdentificationModeShowsTheIdBytesUntilReset) {
   Command(0xF0);
   EXPECT_FALSE(flash.InIdentificationMode());
   EXPECT_EQ(chip->ReadByte(0x00001), sim::SimulatedFlash::kErased);
+}
+
+// The reset byte written on its own leaves identification mode too, at any
+// address, and so does one that breaks off an unlock.
+TEST_F(SimulatedChipTest, AResetByteAloneLeavesIdentificationMode) {
+  for (const std::uint32_t address : {0x00000U, 0x5555U, 0x3FFF2U}) {
+    Command(0x90);
+    ASSERT_TRUE(flash.InIdentificationMode());
+    chip->WriteByte(address, 0xF0);
+    EXPECT_FALSE(flash.InIdentificationMode()) << std::hex << address;
+    EXPECT_EQ(chip->ReadByte(0x00000), sim::SimulatedFlash::kErased);
+  }
+  Command(0x90);
+  chip->WriteByte(0x5555, 0xAA);
+  chip->WriteByte(0x2AAA, 0xF0);
+  EXPECT_FALSE(flash.InIdentificationMode()) << "after the first unlock cycle";
 }
 
 TEST_F(SimulatedChipTest, WritesReachTheChipAtTheShiftedAddress) {

@@ -31,6 +31,8 @@ class TerminalJob {
   TerminalJob& operator=(const TerminalJob&) = delete;
 
   bool Started() const { return job > 0; }
+  /// The job's process, to look at under /proc while it runs.
+  pid_t Process() const { return job; }
 
   /// Sends `signal` to the job's process, as kill(1) does.
   void Signal(int signal) const;

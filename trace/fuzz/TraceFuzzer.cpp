@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   trace::WriteDecoded(accesses, trace::DecodeOptions{true, true}, out);
   const trace::DecodedTrace decoded = trace::Decode(accesses);
   static_cast<void>(trace::DecodeCommands(decoded.cycles));
-  static_cast<void>(trace::CheckCompleteRun(accesses, 200));
+  static_cast<void>(trace::CheckCompleteRun(accesses, trace::kWaitAllowanceNanoseconds));
   trace::WriteVcd(accesses, trace::SignalView::Registers, out);
   trace::WriteVcd(accesses, trace::SignalView::Pins, out);
   trace::WriteGtkwaveSave(accesses, trace::SignalView::Pins, "run.vcd", out);

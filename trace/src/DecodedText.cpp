@@ -44,7 +44,7 @@ std::vector<PartStart> PartStarts(const std::vector<BusCycle>& cycles) {
   int probe = 0;
   for (const RunPart& part : CompleteRun()) {
     if (first + part.cycles.size() <= cycles.size() &&
-        cycles[first].Request() == part.cycles.front().request) {
+        cycles[first].Request() == part.cycles.front().Text()) {
       const bool isProbe = part.name.rfind("probe", 0) == 0;
       starts.push_back({first, "=== " + part.name +
                                    (isProbe ? ", reported as #" + std::to_string(probe + 1)

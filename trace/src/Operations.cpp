@@ -26,15 +26,15 @@ class OperationDecoder {
       }
     }
     FinishShift();
-    // What the trace cut short still shows.
-    index = accesses.empty() ? 0 : accesses.size() - 1;
+    // What the trace cut short still shows, up to its last access.
+    const std::size_t last = accesses.empty() ? 0 : accesses.size() - 1;
     if (reading) {
       reading = false;
-      Close(readBack);
+      Close(readBack, last);
     }
     if (inParallel) {
       inParallel = false;
-      Close(parallel);
+      Close(parallel, last);
     }
     return operations;
   }
@@ -77,7 +77,7 @@ class OperationDecoder {
         ++shiftsAfterSamples;
         if (shiftsAfterSamples == kReadBackSamples) {
           reading = false;
-          Close(readBack);
+          Close(readBack, index);
         }
       }
     }
@@ -113,19 +113,19 @@ class OperationDecoder {
     if (inParallel && (falling & kParallelMode) != 0) {
       inParallel = false;
       strobeHeld = false;
-      Close(parallel);
+      Close(parallel, index);
     }
     if ((rising & kChipAccess) != 0) {
       FinishShift();
       Operation on;
       on.kind = OperationKind::AccessOn;
-      Close(on);
+      Close(on, index);
     }
     if ((falling & kChipAccess) != 0) {
       FinishShift();
       Operation off;
       off.kind = OperationKind::AccessOff;
-      Close(off);
+      Close(off, index);
     }
   }
 
@@ -147,7 +147,7 @@ class OperationDecoder {
     Operation read;
     read.kind = OperationKind::StatusRead;
     read.value = static_cast<std::uint8_t>(value);
-    Close(read);
+    Close(read, index);
   }
 
   /// Closes a pending address shift at its last clock edge.
@@ -156,22 +156,19 @@ class OperationDecoder {
       return;
     }
     shifting = false;
-    const std::size_t now = index;
-    index = shiftEnd;
-    Close(open);
-    index = now;
+    Close(open, shiftEnd);
   }
 
-  /// Adds `operation`, completed by the current access.
-  void Close(Operation operation) {
+  /// Adds `operation`, completed by access `last`.
+  void Close(Operation operation, std::size_t last) {
     // A shift still open ended before this operation.
     if (operation.kind != OperationKind::AddressShift) {
       FinishShift();
     }
     // An operation completed by an access an earlier one took has none of
     // its own but that one.
-    operation.firstAccess = nextFirst <= index ? nextFirst : index;
-    operation.lastAccess = index;
+    operation.firstAccess = nextFirst <= last ? nextFirst : last;
+    operation.lastAccess = last;
     // The idle accesses before it, up to the first wait among them, go to
     // the operation before: they ended that operation. A wait within the
     // operation's own accesses (a pause in the middle of a shift) moves
@@ -191,7 +188,7 @@ class OperationDecoder {
       }
     }
     operations.push_back(operation);
-    nextFirst = index + 1 > nextFirst ? index + 1 : nextFirst;
+    nextFirst = last + 1 > nextFirst ? last + 1 : nextFirst;
   }
 
   /// The first access that did something for `operation`: the first clock
@@ -200,13 +197,14 @@ class OperationDecoder {
   std::size_t OwnFirstAccess(const Operation& operation) const {
     switch (operation.kind) {
       case OperationKind::AddressShift:
-        return operation.clockAccesses.empty() ? index : operation.clockAccesses.front();
+        return operation.clockAccesses.empty() ? operation.lastAccess
+                                               : operation.clockAccesses.front();
       case OperationKind::ReadBack:
         return readBackStart;
       case OperationKind::ParallelWrite:
         return parallelStart;
       default:
-        return index;
+        return operation.lastAccess;
     }
   }
 
@@ -219,10 +217,7 @@ class OperationDecoder {
     if (index == 0) {
       return;
     }
-    const std::size_t now = index;
-    index = now - 1;
-    Close(readBack);
-    index = now;
+    Close(readBack, index - 1);
   }
 
   const std::vector<PortAccess>& accesses;

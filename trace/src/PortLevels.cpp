@@ -16,6 +16,18 @@ struct BitSource {
   bool inverted;
 };
 
+/// The bit `mask` of `reg` as its pin shows it: inverted where the port's
+/// wiring inverts it.
+BitSource AtPin(Register reg, unsigned int mask) {
+  unsigned int inverted = 0;
+  if (reg == Register::Control) {
+    inverted = kControlInvertedAtPins;
+  } else if (reg == Register::Status) {
+    inverted = kStatusInvertedAtPins;
+  }
+  return {reg, mask, (mask & inverted) != 0};
+}
+
 struct SignalSource {
   Signal signal;
   BitSource bit;  ///< unused for the data byte
@@ -40,20 +52,24 @@ const std::vector<SignalSource>& RegisterSources() {
 const std::vector<SignalSource>& PinSources() {
   static const std::vector<SignalSource> sources = [] {
     std::vector<SignalSource> pins;
-    pins.push_back({{"pin1_hold", 1, SignalGroup::Control}, {Register::Control, kHold, true}, false});
+    pins.push_back({{"pin1_hold", 1, SignalGroup::Control}, AtPin(Register::Control, kHold), false});
     for (unsigned int bit = 0; bit < 8; ++bit) {
       // D0 and D1 clock and carry the address; the others carry data bits
       // (D2 also clocks the read-back).
       pins.push_back({{"pin" + std::to_string(bit + 2) + "_d" + std::to_string(bit), 1,
                        bit < 2 ? SignalGroup::Address : SignalGroup::Data},
-                      {Register::Data, 1U << bit, false},
+                      AtPin(Register::Data, 1U << bit),
                       false});
     }
-    pins.push_back({{"pin14_parallel_mode", 1, SignalGroup::Control}, {Register::Control, kParallelMode, true}, false});
-    pins.push_back({{"pin16_chip_access", 1, SignalGroup::Control}, {Register::Control, kChipAccess, false}, false});
-    pins.push_back({{"pin17_write_strobe", 1, SignalGroup::Control}, {Register::Control, kWriteStrobe, true}, false});
-    pins.push_back({{"pin10_read_back", 1, SignalGroup::Status}, {Register::Status, kReadBack, false}, false});
-    pins.push_back({{"pin11_busy", 1, SignalGroup::Status}, {Register::Status, kBusy, true}, false});
+    pins.push_back({{"pin14_parallel_mode", 1, SignalGroup::Control},
+                    AtPin(Register::Control, kParallelMode), false});
+    pins.push_back({{"pin16_chip_access", 1, SignalGroup::Control},
+                    AtPin(Register::Control, kChipAccess), false});
+    pins.push_back({{"pin17_write_strobe", 1, SignalGroup::Control},
+                    AtPin(Register::Control, kWriteStrobe), false});
+    pins.push_back({{"pin10_read_back", 1, SignalGroup::Status}, AtPin(Register::Status, kReadBack),
+                    false});
+    pins.push_back({{"pin11_busy", 1, SignalGroup::Status}, AtPin(Register::Status, kBusy), false});
     return pins;
   }();
   return sources;

@@ -1,5 +1,7 @@
 #include "trace/RunCheck.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 
 #include "trace/Commands.h"
@@ -36,8 +38,6 @@ std::string Microseconds(std::int64_t nanoseconds) {
   return text;
 }
 
-bool IsWriteRequest(const std::string& request) { return request.rfind("write ", 0) == 0; }
-
 std::vector<ExpectedStep> Steps(const std::vector<RunPart>& parts) {
   std::vector<ExpectedStep> steps;
   for (const RunPart& part : parts) {
@@ -48,29 +48,26 @@ std::vector<ExpectedStep> Steps(const std::vector<RunPart>& parts) {
   return steps;
 }
 
-/// Where a cycle that differs from `request` first goes astray, as an index
+/// Where a cycle that differs from `expected` first goes astray, as an index
 /// into the trace, and how.
-std::size_t Astray(const DecodedTrace& decoded, const BusCycle& cycle, const std::string& request,
-                   std::string& how) {
-  unsigned int address = 0;
-  unsigned int byte = 0;
-  const bool isWrite = std::sscanf(request.c_str(), "write 0x%X <- 0x%X", &address, &byte) == 2;
-  const bool isRead = !isWrite && std::sscanf(request.c_str(), "read 0x%X", &address) == 1;
-  const bool sameKind =
-      (isWrite && cycle.kind == CycleKind::Write) || (isRead && cycle.kind == CycleKind::Read);
+std::size_t Astray(const DecodedTrace& decoded, const BusCycle& cycle,
+                   const ExpectedCycle& expected, std::string& how) {
+  const bool isWrite = expected.kind == ExpectedKind::Write;
+  const bool sameKind = (isWrite && cycle.kind == CycleKind::Write) ||
+                        (expected.kind == ExpectedKind::Read && cycle.kind == CycleKind::Read);
   if (!sameKind) {
     return cycle.firstAccess;
   }
   const Operation& shift = decoded.operations[cycle.firstOperation];
   for (int bit = 0; bit < kAddressBits; ++bit) {
-    const unsigned int mask = 1U << (kAddressBits - 1 - bit);
-    if ((shift.address & mask) != (address & mask)) {
+    const std::uint32_t mask = 1U << (kAddressBits - 1 - bit);
+    if ((shift.address & mask) != (expected.address & mask)) {
       how = ": address bit " + std::to_string(kAddressBits - 1 - bit) + " is " +
             ((shift.address & mask) != 0 ? "1" : "0");
       return shift.clockAccesses[static_cast<std::size_t>(bit)];
     }
   }
-  if (isWrite && cycle.value != byte) {
+  if (isWrite && cycle.value != expected.value) {
     how = ": the byte on the data lines";
     return decoded.operations[cycle.lastOperation].byteAccess;
   }
@@ -79,6 +76,28 @@ std::size_t Astray(const DecodedTrace& decoded, const BusCycle& cycle, const std
 
 }  // namespace
 
+bool IsExpected(const ExpectedCycle& expected, const BusCycle& cycle, const DecodedTrace& decoded) {
+  // A cycle of no other kind is one operation on its own.
+  const Operation& only = decoded.operations[cycle.firstOperation];
+  switch (expected.kind) {
+    case ExpectedKind::AccessOn:
+      return cycle.kind == CycleKind::AccessOn;
+    case ExpectedKind::AccessOff:
+      return cycle.kind == CycleKind::AccessOff;
+    case ExpectedKind::StatusRead:
+      return cycle.kind == CycleKind::Other && only.kind == OperationKind::StatusRead;
+    case ExpectedKind::Shift:
+      return cycle.kind == CycleKind::Other && only.kind == OperationKind::AddressShift &&
+             only.bitCount == expected.bitCount && only.address == expected.address;
+    case ExpectedKind::Write:
+      return cycle.kind == CycleKind::Write && cycle.address == expected.address &&
+             cycle.value == expected.value;
+    case ExpectedKind::Read:
+      return cycle.kind == CycleKind::Read && cycle.address == expected.address;
+  }
+  return false;
+}
+
 CheckResult CheckCycles(const std::vector<PortAccess>& accesses, const DecodedTrace& decoded,
                         const std::vector<RunPart>& parts) {
   const std::vector<ExpectedStep> steps = Steps(parts);
@@ -86,8 +105,8 @@ CheckResult CheckCycles(const std::vector<PortAccess>& accesses, const DecodedTr
   for (std::size_t i = 0; i < steps.size() || i < cycles.size(); ++i) {
     if (i >= cycles.size()) {
       const std::size_t lastLine = accesses.empty() ? 0 : accesses.back().line;
-      return Difference(lastLine, "the trace ends here; expected " + steps[i].cycle->request +
-                                      " (" + Where(steps[i]) + ") and " +
+      return Difference(lastLine, "the trace ends here; expected " + steps[i].cycle->Text() + " (" +
+                                      Where(steps[i]) + ") and " +
                                       std::to_string(steps.size() - i - 1) + " cycles more");
     }
     const std::size_t first = accesses[cycles[i].firstAccess].line;
@@ -97,10 +116,23 @@ CheckResult CheckCycles(const std::vector<PortAccess>& accesses, const DecodedTr
     if (i >= steps.size()) {
       return Difference(first, "expected the end of the run, found " + cycles[i].Text() + lines);
     }
-    if (cycles[i].Request() != steps[i].cycle->request) {
+    if (!IsExpected(*steps[i].cycle, cycles[i], decoded)) {
+      // A run cut short (killed, its disk full) ends in the middle of a
+      // cycle: from here to its end there is no whole cycle of any kind.
+      const bool cutShort =
+          cycles.size() < steps.size() &&
+          std::all_of(cycles.begin() + static_cast<std::ptrdiff_t>(i), cycles.end(),
+                      [](const BusCycle& cycle) { return cycle.kind == CycleKind::Other; });
+      if (cutShort) {
+        return Difference(accesses.back().line,
+                          "the trace ends here, within " + steps[i].cycle->Text() + " (" +
+                              Where(steps[i]) + "), of which it holds " + cycles[i].Text() + lines +
+                              "; " + std::to_string(steps.size() - i - 1) +
+                              " cycles more expected");
+      }
       std::string how;
-      const std::size_t at = Astray(decoded, cycles[i], steps[i].cycle->request, how);
-      return Difference(accesses[at].line, "expected " + steps[i].cycle->request + " (" +
+      const std::size_t at = Astray(decoded, cycles[i], *steps[i].cycle, how);
+      return Difference(accesses[at].line, "expected " + steps[i].cycle->Text() + " (" +
                                                Where(steps[i]) + "), found " + cycles[i].Text() +
                                                how + lines);
     }
@@ -128,12 +160,12 @@ CheckResult CheckWaits(const std::vector<PortAccess>& accesses, const DecodedTra
   for (std::size_t i = 0; i < steps.size() && i < cycles.size(); ++i) {
     const ExpectedCycle& expected = *steps[i].cycle;
     const BusCycle& cycle = cycles[i];
-    if (cycle.Request() != expected.request) {
+    if (!IsExpected(expected, cycle, decoded)) {
       continue;
     }
-    const std::string name = expected.request + " (" + Where(steps[i]) + ")";
+    const std::string name = expected.Text() + " (" + Where(steps[i]) + ")";
     CheckResult result;
-    if (IsWriteRequest(expected.request) && cycle.kind == CycleKind::Write) {
+    if (expected.kind == ExpectedKind::Write) {
       const std::int64_t needed = static_cast<std::int64_t>(kWriteStrobeMicroseconds) * 1000;
       if (cycle.strobeNanoseconds < needed - allowanceNanoseconds) {
         const Operation& write = decoded.operations[cycle.lastOperation];
@@ -207,7 +239,7 @@ CheckResult CheckCompleteRun(const std::vector<PortAccess>& accesses,
 std::size_t CountWaits(const std::vector<RunPart>& parts) {
   std::size_t count = 0;
   for (const ExpectedStep& step : Steps(parts)) {
-    count += IsWriteRequest(step.cycle->request) ? 1U : 0U;
+    count += step.cycle->kind == ExpectedKind::Write ? 1U : 0U;
     count += step.cycle->waitAfterMicroseconds > 0 ? 1U : 0U;
     count += step.cycle->waitBeforeEndMicroseconds > 0 ? 1U : 0U;
   }

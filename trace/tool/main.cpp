@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
       "Compares the trace with the complete run of quorvin-probe; exit 0 when it matches, 1 "
       "when not (the first difference is shown), 2 when the trace cannot be read");
   check->add_option("TRACE", tracePath, traceHelp)->required();
-  std::string allowance = std::to_string(trace::kDefaultAllowanceNanoseconds);
+  std::string allowance = std::to_string(trace::kWaitAllowanceNanoseconds);
   check->add_option("--allowance", allowance,
                     "how many ns short of its length a wait may show, 0 to 1000000000")
       ->capture_default_str();

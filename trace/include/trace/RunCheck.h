@@ -13,10 +13,14 @@
 
 namespace trace {
 
-/// How far short of its length a wait may show by default: a 100 ns tick of
-/// a coarse counter (Windows) and the cost of the counter reading that starts
-/// the wait.
-constexpr std::int64_t kDefaultAllowanceNanoseconds = 200;
+/// How far short of its length a wait of the tool may show in its trace. The
+/// tool counts each wait in whole ticks of the platform's counter and takes
+/// off it the cost of the counter reading that starts it, so a wait may show
+/// up to one tick and one reading short: 200 ns on the coarsest counter it
+/// runs on (100 ns ticks, as on Windows, and a reading that costs less than a
+/// tick), more than enough on a counter of 1 ns ticks. The check's default,
+/// and what every test of the tool's waits allows.
+constexpr std::int64_t kWaitAllowanceNanoseconds = 200;
 
 /// The first difference found, or none.
 struct CheckResult {
@@ -27,6 +31,10 @@ struct CheckResult {
   /// write 0x05555 <- 0xAB: ...".
   std::string message;
 };
+
+/// `cycle` of `decoded` is the cycle `expected`: the same kind, and the same
+/// address and byte where the tool chose them.
+bool IsExpected(const ExpectedCycle& expected, const BusCycle& cycle, const DecodedTrace& decoded);
 
 /// The cycles, as the tool asks for them, are exactly those of `parts`. A
 /// cycle that differs is named at the line where it first goes astray: the

@@ -1,0 +1,54 @@
+// The built program started with standard error closed, as a job on a
+// pseudo-terminal: while it waits in its closing pause, its descriptor 2 is
+// the null device, so that nothing it or its port library opens can take
+// that place and receive its messages.
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "Pseudoterminal.h"
+#include "StagedProgram.h"
+#include "TerminalJob.h"
+
+namespace {
+
+using testing_support::ExitedWith;
+using testing_support::ProgramBody;
+using testing_support::Pseudoterminal;
+using testing_support::StagedProgram;
+using testing_support::TerminalJob;
+
+/// What descriptor `descriptor` of process `process` is open on; empty when
+/// it is closed.
+std::string OpenOn(pid_t process, int descriptor) {
+  const std::string link = "/proc/" + std::to_string(process) + "/fd/" + std::to_string(descriptor);
+  std::array<char, 256> target{};
+  const ssize_t length = readlink(link.c_str(), target.data(), target.size() - 1);
+  return length < 0 ? std::string() : std::string(target.data(), static_cast<std::size_t>(length));
+}
+
+TEST(ProgramStartUp, GivesAClosedStandardErrorTheNullDevice) {
+  // No port library beside it: the program says so and pauses.
+  const StagedProgram staged;
+  Pseudoterminal terminal;
+  ASSERT_TRUE(terminal.IsOpen());
+  const TerminalJob::Body program = ProgramBody(staged.NewRun());
+  TerminalJob job(terminal, [program] {
+    close(STDERR_FILENO);
+    program();
+  });
+  ASSERT_TRUE(job.Started());
+  ASSERT_TRUE(terminal.WaitForOutput("Press any key")) << "shown: " << terminal.Output();
+
+  EXPECT_EQ(OpenOn(job.Process(), STDERR_FILENO), "/dev/null");
+  EXPECT_EQ(OpenOn(job.Process(), STDOUT_FILENO), OpenOn(job.Process(), STDIN_FILENO))
+      << "input and output stay on the terminal";
+  terminal.Type("k");
+  EXPECT_EQ(job.NextChange(), ExitedWith(1));
+}
+
+}  // namespace

@@ -1,0 +1,231 @@
+// The check of a complete run, on the traffic of one made in-process: the
+// real main routine, driver and probes on the simulated programmer, over the
+// fake counter. Each case changes that run in one place.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FakePlatform.h"
+#include "NamedCase.h"
+#include "RecordingConsole.h"
+#include "app/TestRun.h"
+#include "driver/Quorvin.h"
+#include "portio/sim/SimulatedFlash.h"
+#include "portio/sim/SimulatedProgrammer.h"
+#include "trace/BusCycles.h"
+#include "trace/CompleteRun.h"
+#include "trace/RunCheck.h"
+
+namespace {
+
+using Traffic = std::vector<trace::PortAccess>;
+
+constexpr std::int64_t kAllowance = trace::kWaitAllowanceNanoseconds;
+
+/// Every port access of one complete run, as its trace shows it: at the fake
+/// counter's reading, one line each.
+Traffic CompleteRunTraffic() {
+  sim::SimulatedFlash flash(0xDA, 0x45);
+  sim::SimulatedProgrammer programmer(flash, std::nullopt);
+  Traffic traffic;
+  const auto record = [&traffic](bool isWrite, std::int32_t port, std::int32_t value) {
+    trace::PortAccess access;
+    access.nanoseconds = fake::State().counter;
+    access.isWrite = isWrite;
+    access.port = static_cast<std::uint16_t>(port);
+    access.value = static_cast<std::uint8_t>(value);
+    access.line = traffic.size() + 1;
+    traffic.push_back(access);
+  };
+  fake::Platform& fake = fake::State();
+  fake.step = 100;
+  fake.hardwareWrite = [&](std::int32_t port, std::int32_t value) {
+    record(true, port, value);
+    programmer.Write(static_cast<std::uint16_t>(port), static_cast<std::uint8_t>(value));
+  };
+  fake.hardwareRead = [&](std::int32_t port) {
+    const auto value = static_cast<std::int32_t>(programmer.Read(static_cast<std::uint16_t>(port)));
+    record(false, port, value);
+    return value;
+  };
+  // The tool never destroys its driver; this one goes only once the run is
+  // recorded.
+  const auto driver = std::make_unique<Quorvin>(kBasePort);
+  RecordingConsole console;
+  EXPECT_EQ(RunTest(driver.get(), console), 0);
+  fake.hardwareWrite = nullptr;
+  fake.hardwareRead = nullptr;
+  return traffic;
+}
+
+/// Moves every access from `from` on by `nanoseconds`.
+void Shift(Traffic& traffic, std::size_t from, std::int64_t nanoseconds) {
+  for (std::size_t i = from; i < traffic.size(); ++i) {
+    traffic[i].nanoseconds += nanoseconds;
+  }
+}
+
+/// The index among all the run's cycles of cycle `number` (from 1) of `part`.
+std::size_t CycleOf(const std::string& part, std::size_t number) {
+  std::size_t index = 0;
+  for (const trace::RunPart& runPart : trace::CompleteRun()) {
+    if (runPart.name == part) {
+      return index + number - 1;
+    }
+    index += runPart.cycles.size();
+  }
+  ADD_FAILURE() << "no part " << part;
+  return 0;
+}
+
+TEST(RunCheck, AcceptsTheCompleteRunAsTheToolMakesIt) {
+  const trace::CheckResult result =
+      trace::CheckCompleteRun(CompleteRunTraffic(), trace::kWaitAllowanceNanoseconds);
+  EXPECT_TRUE(result.matches) << result.message;
+}
+
+/// Which gap of a cycle a wait is.
+enum class Gap {
+  After,      ///< from the cycle's last access to the next
+  BeforeEnd,  ///< between the two accesses that end it
+  Strobe,     ///< the write strobe held high
+};
+
+struct WaitCase : testing_support::NamedCase {
+  const char* part;
+  std::size_t cycle;
+  Gap gap;
+  std::int64_t microseconds;
+  /// What the check calls it.
+  const char* what;
+};
+
+class ShortWaitTest : public ::testing::TestWithParam<WaitCase> {
+ protected:
+  /// The run with the wait `shortBy` nanoseconds short of its length; the
+  /// line of the access that ends it in `endLine`, that of the one that
+  /// starts it in `startLine`.
+  static Traffic WithWaitShort(std::int64_t shortBy, std::size_t& startLine, std::size_t& endLine) {
+    const WaitCase& c = GetParam();
+    Traffic traffic = CompleteRunTraffic();
+    const trace::DecodedTrace decoded = trace::Decode(traffic);
+    const trace::BusCycle& cycle = decoded.cycles[CycleOf(c.part, c.cycle)];
+    std::size_t start = cycle.lastAccess;
+    if (c.gap == Gap::BeforeEnd) {
+      start = cycle.lastAccess - 1;
+    } else if (c.gap == Gap::Strobe) {
+      start = decoded.operations[cycle.lastOperation].strobeHighAccess;
+    }
+    const std::int64_t gap = traffic[start + 1].nanoseconds - traffic[start].nanoseconds;
+    Shift(traffic, start + 1, c.microseconds * 1000 - shortBy - gap);
+    startLine = traffic[start].line;
+    endLine = traffic[start + 1].line;
+    return traffic;
+  }
+};
+
+// The allowance is how much a wait may show short, and not a nanosecond more.
+TEST_P(ShortWaitTest, PassesShortByTheAllowanceAndFailsOneNanosecondMore) {
+  const WaitCase& c = GetParam();
+  std::size_t startLine = 0;
+  std::size_t endLine = 0;
+  const trace::CheckResult justEnough =
+      trace::CheckCompleteRun(WithWaitShort(kAllowance, startLine, endLine), kAllowance);
+  EXPECT_TRUE(justEnough.matches) << justEnough.message;
+
+  const trace::CheckResult tooShort =
+      trace::CheckCompleteRun(WithWaitShort(kAllowance + 1, startLine, endLine), kAllowance);
+  EXPECT_FALSE(tooShort.matches);
+  EXPECT_EQ(tooShort.line, endLine);
+  char lasted[32];
+  std::snprintf(lasted, sizeof lasted, "%.3f us",
+                static_cast<double>(c.microseconds * 1000 - kAllowance - 1) / 1000.0);
+  const std::string expected =
+      "line " + std::to_string(endLine) + ": " + c.what + " lasted " + lasted + " (from line " +
+      std::to_string(startLine) + "); expected at least " + std::to_string(c.microseconds) +
+      ".000 us, less " + std::to_string(kAllowance) + " ns allowed for the counter";
+  EXPECT_EQ(tooShort.message, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryKindOfWait, ShortWaitTest,
+    ::testing::Values(
+        WaitCase{"PowerUp", "bring-up", 1, Gap::After, 15000,
+                 "the wait after chip access on (bring-up, cycle 1 of 5)"},
+        WaitCase{"AccessSettle", "probe 1", 1, Gap::After, 10,
+                 "the wait after chip access on (probe 1, cycle 1 of 9)"},
+        WaitCase{"CommandSettle", "probe 2", 9, Gap::After, 20000,
+                 "the wait after write 0x02AAA <- 0xAA (probe 2, cycle 9 of 12)"},
+        WaitCase{"SettleBeforeAccessOff", "probe 3", 9, Gap::BeforeEnd, 10,
+                 "the wait before the end of chip access off (probe 3, cycle 9 of 9)"},
+        WaitCase{"WriteStrobe", "probe 3", 1, Gap::Strobe, 1,
+                 "the write strobe of write 0x05555 <- 0xAA (probe 3, cycle 1 of 9)"}),
+    testing_support::CaseName());
+
+struct ChangeCase : testing_support::NamedCase {
+  std::function<void(Traffic&, const trace::DecodedTrace&)> change;
+  /// What the check says, from the line on: "line 2370: ...".
+  std::function<std::string(const Traffic&, const trace::DecodedTrace&)> saying;
+};
+
+class ChangedRunTest : public ::testing::TestWithParam<ChangeCase> {};
+
+TEST_P(ChangedRunTest, IsNotTheCompleteRun) {
+  const ChangeCase& c = GetParam();
+  Traffic traffic = CompleteRunTraffic();
+  const trace::DecodedTrace decoded = trace::Decode(traffic);
+  const std::string saying = c.saying(traffic, decoded);
+  c.change(traffic, decoded);
+  const trace::CheckResult result = trace::CheckCompleteRun(traffic, kAllowance);
+  EXPECT_FALSE(result.matches);
+  EXPECT_EQ(result.message, saying);
+}
+
+/// The last access writes `control` to the control register instead of the
+/// parked 0x09.
+ChangeCase EndingAt(const char* name, std::uint8_t control, std::string saying) {
+  return {
+      {name},
+      [control](Traffic& traffic, const trace::DecodedTrace&) { traffic.back().value = control; },
+      [saying](const Traffic&, const trace::DecodedTrace&) { return saying; }};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OnePlace, ChangedRunTest,
+    ::testing::Values(
+        // The last address bit of the device byte's read taken as 0: the
+        // read is of the manufacturer byte's address.
+        ChangeCase{{"AReadOfAnotherAddress"},
+                   [](Traffic& traffic, const trace::DecodedTrace& decoded) {
+                     const trace::BusCycle& read = decoded.cycles[CycleOf("probe 1", 9)];
+                     traffic[decoded.operations[read.firstOperation].clockAccesses.back()].value &=
+                         0xFD;
+                   },
+                   [](const Traffic& traffic, const trace::DecodedTrace& decoded) {
+                     const trace::BusCycle& read = decoded.cycles[CycleOf("probe 1", 9)];
+                     const std::size_t clock =
+                         decoded.operations[read.firstOperation].clockAccesses.back();
+                     return "line " + std::to_string(traffic[clock].line) +
+                            ": expected read 0x00001 (probe 1, cycle 9 of 9), found read 0x00000 "
+                            "-> 0x45: address bit 0 is 0 (the cycle's lines " +
+                            std::to_string(traffic[read.firstAccess].line) + " to " +
+                            std::to_string(traffic[read.lastAccess].line) + ")";
+                   }},
+        // Bit 1 rising as access drops is parallel mode switched on, a
+        // cycle more than the run makes.
+        EndingAt("ControlEndingInParallelMode", 0x0B,
+                 "line 2370: expected the end of the run, found parallel mode without a strobe "
+                 "(the cycle's lines 2370 to 2370)"),
+        EndingAt("ControlEndingWithoutHold", 0x08,
+                 "line 2370: the run ends with the control register parked: expected out 037A 09"),
+        EndingAt("ControlEndingWithTheStrobeLineLow", 0x01,
+                 "line 2370: the run ends with the control register parked: expected out 037A 09")),
+    testing_support::CaseName());
+
+}  // namespace
