@@ -482,12 +482,12 @@ TEST_F(DebianPackage, TheProgramsManualPageRendersWithoutWarnings) {
 TEST_F(DebianPackage, TheTraceToolsManualPageRendersWithoutWarnings) {
   const std::string words =
       ManualPageWords(Unpacked() / "usr/share/man/man1/quorvin-trace.1.gz", "quorvin-trace");
-  ExpectMentions(words, {"[NAME]", "[SYNOPSIS]", "[DESCRIPTION]", "[COMMANDS]", "[EXIT STATUS]",
-                         "[SEE ALSO]"});
+  ExpectMentions(words, {"[NAME]", "[SYNOPSIS]", "[DESCRIPTION]", "[SUBCOMMANDS]",
+                         "[EXIT STATUS]", "[EXAMPLES]", "[SEE ALSO]"});
   // Every subcommand and option the tool takes today.
   ExpectMentions(words, {"decode", "--operations", "--accesses", "check", "--allowance", "vcd",
-                         "--pins", "--output", "wavejson", "--from", "--to", "--help",
-                         "quorvin-probe(1)", "QUORVIN_TRACE"});
+                         "--pins", "--output", "--gtkw", "wavejson", "--from", "--to", "--lines",
+                         "--cycle", "--help", "--version", "quorvin-probe(1)", "QUORVIN_TRACE"});
 }
 
 class Tarball : public ::testing::Test {
