@@ -28,8 +28,14 @@ std::string HelpText() {
          "the dynamic loader; io.dll on Windows, from the program's folder or the\n"
          "system folder). Other arguments are ignored.\n"
          "\n"
-         "Exit status: 0 after the report; 1 when the library is missing or unusable,\n"
-         "the programmer fails its bring-up, or the report cannot be written.\n";
+         "Line #1 is the chip's manufacturer and device byte; #2 and #3 the protection of\n"
+         "its bottom and top block before and after the 0x80/0x40 command. When #1 reads\n"
+         "0x00 0x00 or 0xFF 0xFF no chip answered, and standard error says so after the\n"
+         "report: check the programmer's power, its cable and the port.\n"
+         "\n"
+         "Exit status: 0 after the report, also when no chip answered; 1 when the\n"
+         "library is missing, unusable or stops the run, the programmer fails its\n"
+         "bring-up, or the report or the port trace cannot be written.\n";
 }
 
 std::string VersionText() { return "quorvin-probe " QUORVIN_VERSION "\n"; }

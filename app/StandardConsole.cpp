@@ -15,6 +15,11 @@ void StandardConsole::Write(const std::string& text) {
   }
 }
 
+void StandardConsole::WriteMessage(const std::string& text) {
+  // Standard error is unbuffered; the report before it is already flushed.
+  std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
 void StandardConsole::Pause() {
   const std::string failure = platform::Pause();
   if (!failure.empty()) {

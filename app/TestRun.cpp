@@ -28,10 +28,17 @@ int RunTest(ProgrammerDriver* driver, Console& console) {
   // Each line is out before the next probe starts; the probes run only in
   // this order, each relying on the chip state the one before left.
   console.Write("\n");
-  console.Write(ProbeReportLine(1, Probe1(chip)));
+  const ProbeResult identification = Probe1(chip);
+  console.Write(ProbeReportLine(1, identification));
   console.Write(ProbeReportLine(2, Probe2(chip)));
   console.Write(ProbeReportLine(3, Probe3(chip)));
   console.Write("\n");
+  // Said before the pause, so that a user whose console closes with the key
+  // reads it; the report itself stays exactly as it is.
+  const std::string noChip = NoChipAnsweredMessage(identification);
+  if (!noChip.empty()) {
+    console.WriteMessage(noChip);
+  }
   console.Pause();
   return 0;
 }

@@ -1,12 +1,15 @@
-// Delay accuracy and the cost of one port write, through the driver and the
-// simulated programmer's port library.
+// Delay accuracy, through the driver and the simulated programmer's port
+// library, and the cost of one port write with the port trace off and on.
 
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
+#include "ProgramRunner.h"
 #include "Statistics.h"
 #include "driver/Quorvin.h"
 #include "platform/Counter.h"
@@ -49,25 +52,43 @@ void BM_DelayOvershoot(benchmark::State& state) {
 BENCHMARK(BM_DelayOvershoot)->Arg(1)->Arg(10);
 BENCHMARK(BM_DelayOvershoot)->Arg(20000)->Iterations(100);
 
-// A fixed number of writes, so that with QUORVIN_TRACE set (see
-// bench/trace-cost.sh) the trace kept in memory stays small.
+// ModifyPort with the port trace off and on, side by side: each iteration is
+// one batch of calls in a process of its own (modify-port-batch), since the
+// library sets its trace up once per process, at its first access. Turns
+// alternate between the two rows' processes only across benchmark rows, so
+// compare medians.
+constexpr unsigned long kCallsPerBatch = 100000;
+
 void BM_ModifyPort(benchmark::State& state) {
-  if (!SimulatorLoaded()) {
-    state.SkipWithError("cannot load the simulator " QUORVIN_SIM_LIBRARY);
-    return;
+  const bool traced = state.range(0) == 1;
+  const testing_support::ScratchFolder folder;
+  testing_support::ProgramRun run(
+      testing_support::PortLibrary::OnLibraryPath(QUORVIN_SIM_LIBRARY_DIR, QUORVIN_SIM_LIBRARY));
+  run.command = {QUORVIN_MODIFY_PORT_BATCH, std::to_string(kCallsPerBatch)};
+  if (traced) {
+    run.environment.emplace_back("QUORVIN_TRACE", (folder.Path() / "trace.txt").string());
   }
-  Quorvin& driver = Driver();
-  if (driver.Initialize() != kProgrammerReady) {
-    state.SkipWithError("no usable port library \"io\" beside the benchmark");
-    return;
-  }
-  state.SetLabel(std::getenv("QUORVIN_TRACE") != nullptr ? "traced" : "untraced");
-  unsigned short word = 0x0001;
+  std::vector<double> nanosecondsPerCall;
   for (auto _ : state) {
-    driver.ModifyPort(0, word);
-    word ^= 0x0101;  // alternate set and clear of the same bit
+    const testing_support::ProgramResult result = testing_support::RunProgram(run);
+    const double perCall = std::strtod(result.standardOutput.c_str(), nullptr);
+    if (result.exitCode != 0 || perCall <= 0.0) {
+      std::fputs(result.standardError.c_str(), stderr);
+      state.SkipWithError("the batch did not run");
+      return;
+    }
+    nanosecondsPerCall.push_back(perCall);
+    state.SetIterationTime(perCall * 1e-9);
   }
+  state.counters["ns_per_call_median"] = Quantile(nanosecondsPerCall, 0.5);
+  state.counters["ns_per_call_max"] = Quantile(nanosecondsPerCall, 1.0);
 }
-BENCHMARK(BM_ModifyPort)->Iterations(1 << 20);
+BENCHMARK(BM_ModifyPort)
+    ->ArgName("traced")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(15)
+    ->UseManualTime()
+    ->Unit(benchmark::kNanosecond);
 
 }  // namespace

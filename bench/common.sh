@@ -1,5 +1,5 @@
 # Shared by the bench/ scripts: the build tree, the benchmark program, the
-# machine a figure was measured on, and one figure from the benchmark's CSV.
+# machine a figure was measured on, and one figure from the benchmark's results.
 # Sourced with the build tree as $1 (default build/default).
 
 tree=${1:-build/default}
@@ -17,35 +17,32 @@ machine() {
   echo "Machine: $(nproc) cores (${model:-unknown processor}), load average $(cut -d ' ' -f 1 /proc/loadavg); ${build:-unknown} build, simulated programmer"
 }
 
-# benchmark_csv FILTER [ENV...]: the CSV of the benchmarks FILTER selects, run
-# under env with ENV. Each filter must select benchmarks with the same
-# counters (the CSV has one header).
-benchmark_csv() {
+# benchmark_results FILTER [ENV...]: the results (JSON) of the benchmarks
+# FILTER selects, all in one run of the benchmark, under env with ENV.
+benchmark_results() {
   filter=$1
   shift
-  env "$@" "$bench" --benchmark_filter="$filter" --benchmark_format=csv 2>/dev/null
+  env "$@" "$bench" --benchmark_filter="$filter" --benchmark_format=json 2>/dev/null
 }
 
-# figure NAME COLUMN: from CSV on standard input, the COLUMN of the row whose
-# name starts with NAME. A benchmark that gave no figure (it failed, or the
-# column is empty) fails, saying why: a script never prints a figure it did
-# not measure.
+# figure NAME FIELD: from results on standard input, the FIELD (a time such as
+# real_time, or a counter) of the row whose name starts with NAME (a trailing
+# " ends the name there). A benchmark that gave no figure (it failed, or has
+# no such field) fails, saying why: a script never prints a figure it did not
+# measure.
 figure() {
-  awk -F, -v name="\"$1" -v shown="$(printf '%s' "$1" | tr -d '"')" -v column="$2" '
-    NR == 1 { for (i = 1; i <= NF; ++i) { h = $i; gsub(/"/, "", h); at[h] = i } next }
-    index($0, name) == 1 {
-      found = 1
-      if ((column in at) && $(at[column]) != "") { print $(at[column]); exit }
-      why = ("error_message" in at) ? $(at["error_message"]) : ""
-      gsub(/"/, "", why)
-      printf "%s: %s gave no %s%s\n", script, shown, column, why != "" ? ": " why : "" > "/dev/stderr"
-      exit 1
-    }
-    END { if (!found) { printf "%s: no benchmark %s\n", script, shown > "/dev/stderr"; exit 1 } }
-  ' script="$(basename "$0")"
-}
-
-# median: of the numbers on standard input, one a line.
-median() {
-  sort -g | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)] }'
+  python3 -c '
+import json, sys
+script, name, field = sys.argv[1:]
+shown = name.replace("\"", "")
+for row in json.load(sys.stdin).get("benchmarks", []):
+    if not ("\"" + row["name"] + "\"").startswith("\"" + name):
+        continue
+    if field in row and not row.get("error_occurred"):
+        print(row[field])
+        sys.exit(0)
+    why = row.get("error_message", "")
+    sys.exit("%s: %s gave no %s%s" % (script, shown, field, ": " + why if why else ""))
+sys.exit("%s: no benchmark %s" % (script, shown))
+' "$(basename "$0")" "$1" "$2"
 }

@@ -6,14 +6,14 @@ set -eu
 . "$(dirname "$0")/common.sh"
 
 machine
-csv=$(benchmark_csv '^BM_DelayOvershoot')
+results=$(benchmark_results '^BM_DelayOvershoot')
 lines=""
 for us in 1 10 20000; do
   row="BM_DelayOvershoot/$us\""
   [ "$us" = 20000 ] && row="BM_DelayOvershoot/$us/"
-  median=$(echo "$csv" | figure "$row" overshoot_median_ns)
-  low=$(echo "$csv" | figure "$row" overshoot_p10_ns)
-  high=$(echo "$csv" | figure "$row" overshoot_p90_ns)
+  median=$(echo "$results" | figure "$row" overshoot_median_ns)
+  low=$(echo "$results" | figure "$row" overshoot_p10_ns)
+  high=$(echo "$results" | figure "$row" overshoot_p90_ns)
   lines="$lines$(printf '  Delay(%s): %.0f ns (%.0f-%.0f ns)' "$us" "$median" "$low" "$high")
 "
 done

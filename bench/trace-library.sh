@@ -6,15 +6,15 @@ set -eu
 . "$(dirname "$0")/common.sh"
 
 machine
-csv=$(benchmark_csv '^BM_Trace')
+results=$(benchmark_results '^BM_Trace')
 rows=""
 stage=0
 for name in "reading it" "decoding it to chip commands" "checking it against the complete run" \
             "writing the pin view's VCD"; do
   row="BM_Trace/stage:$stage\""
-  per_trace=$(echo "$csv" | figure "$row" real_time)
-  per_line=$(echo "$csv" | figure "$row" seconds_per_line)
-  rate=$(echo "$csv" | figure "$row" traces_per_second)
+  per_trace=$(echo "$results" | figure "$row" real_time)
+  per_line=$(echo "$results" | figure "$row" seconds_per_line)
+  rate=$(echo "$results" | figure "$row" traces_per_second)
   rows="$rows$(printf '  %-40s %7.0f us %6.0f ns %18.0f' "$name" "$per_trace" \
     "$(awk -v s="$per_line" 'BEGIN { printf "%.1f", s * 1e9 }')" "$rate")
 "

@@ -24,7 +24,11 @@ if(TARGET io-ppdev)
   install(TARGETS io-ppdev LIBRARY DESTINATION "${QUORVIN_INSTALL_LIBRARY_DIR}")
 endif()
 install(TARGETS io LIBRARY DESTINATION "${QUORVIN_INSTALL_SIM_DIR}")
+# The user's README and the pages it links to, in the same layout, so that
+# every link finds its page.
 install(FILES README.md DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+install(DIRECTORY doc/ DESTINATION "${CMAKE_INSTALL_DOCDIR}/doc"
+        FILES_MATCHING PATTERN "*.md" PATTERN "*.svg")
 # The folder to name in SIGROKDECODE_DIR holds one folder per decoder.
 install(DIRECTORY sigrok/quorvin DESTINATION "${QUORVIN_INSTALL_DECODER_DIR}"
         FILES_MATCHING PATTERN "*.py")

@@ -31,7 +31,9 @@ file(RELATIVE_PATH QUORVIN_PROGRAM_TO_SIM_LIBRARY
 # simulated one.
 set(QUORVIN_RUNTIME_DIR "${PROJECT_BINARY_DIR}/${CMAKE_INSTALL_BINDIR}")
 if(WIN32)
-  set(QUORVIN_LIBRARY_OUTPUT_DIR "${QUORVIN_RUNTIME_DIR}")
+  # The program finds the simulator beside it in bin/; the hardware io.dll,
+  # which goes beside it in the zip, waits in a folder of its own.
+  set(QUORVIN_LIBRARY_OUTPUT_DIR "${PROJECT_BINARY_DIR}/hardware")
   set(QUORVIN_SIM_OUTPUT_DIR "${QUORVIN_RUNTIME_DIR}")
 else()
   set(QUORVIN_LIBRARY_OUTPUT_DIR "${PROJECT_BINARY_DIR}/${QUORVIN_INSTALL_LIBRARY_DIR}")

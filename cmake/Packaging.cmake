@@ -29,21 +29,30 @@ set(QUORVIN_PACKAGE_MAINTAINER
   CACHE STRING "Maintainer of the Debian package, as \"Name <address>\"")
 
 if(WIN32)
-  # The zip is a folder to unpack anywhere: the program at its top, and the
-  # simulated io.dll in a subfolder, so that the program never finds it
-  # unless the user copies it beside the program.
+  # The zip is a folder to unpack anywhere: the program at its top with the
+  # hardware io.dll beside it, so that it drives the real port through InpOut
+  # as it is unpacked, and the simulated io.dll in a subfolder, so that the
+  # program never finds it unless the user copies it over the hardware one.
   math(EXPR QUORVIN_WINDOWS_BITS "${CMAKE_SIZEOF_VOID_P} * 8")
+  # The InpOut DLL the hardware io.dll of this bitness loads, for README.txt.
   if(QUORVIN_WINDOWS_BITS EQUAL 64)
     set(CPACK_SYSTEM_NAME win64)
+    set(QUORVIN_INPOUT_FILE inpoutx64.dll)
+    set(QUORVIN_OTHER_INPOUT_FILE inpout32.dll)
+    set(QUORVIN_OTHER_WINDOWS_BITS 32)
   else()
     set(CPACK_SYSTEM_NAME win32)
+    set(QUORVIN_INPOUT_FILE inpout32.dll)
+    set(QUORVIN_OTHER_INPOUT_FILE inpoutx64.dll)
+    set(QUORVIN_OTHER_WINDOWS_BITS 64)
   endif()
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME "quorvin-probe-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME}")
 
   # The README's examples carry markers for the test that runs them under
   # wine (<!-- example ... -->, each on lines of its own); the user's copy has
-  # none. Notepad of old Windows shows only CR LF as line ends.
+  # none. Notepad of old Windows shows only CR LF as line ends. The licence
+  # goes with every copy of the program.
   set(readme_template "${packaging_dir}/windows/README.txt")
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${readme_template}")
   file(READ "${readme_template}" readme)
@@ -65,12 +74,16 @@ if(WIN32)
   file(WRITE "${PROJECT_BINARY_DIR}/README.txt.in" "${readme}")
   configure_file("${PROJECT_BINARY_DIR}/README.txt.in" "${PROJECT_BINARY_DIR}/README.txt"
     @ONLY NEWLINE_STYLE CRLF)
+  configure_file("${PROJECT_SOURCE_DIR}/LICENSE" "${PROJECT_BINARY_DIR}/LICENSE.txt"
+    @ONLY NEWLINE_STYLE CRLF)
   install(PROGRAMS "$<TARGET_FILE:quorvin-probe>" DESTINATION .)
   if(TARGET quorvin-trace)
     install(PROGRAMS "$<TARGET_FILE:quorvin-trace>" DESTINATION .)
   endif()
+  install(PROGRAMS "$<TARGET_FILE:io-inpout>" DESTINATION .)
   install(PROGRAMS "$<TARGET_FILE:io>" DESTINATION simulator)
-  install(FILES "${PROJECT_BINARY_DIR}/README.txt" DESTINATION .)
+  install(FILES "${PROJECT_BINARY_DIR}/README.txt" "${PROJECT_BINARY_DIR}/LICENSE.txt"
+          DESTINATION .)
   include(CPack)
   return()
 endif()
@@ -104,10 +117,16 @@ if(NOT QUORVIN_GZIP)
   message(FATAL_ERROR "gzip not found: the manual page is installed compressed")
 endif()
 set(compressed_dir "${PROJECT_BINARY_DIR}/packaging")
-configure_file("${packaging_dir}/quorvin-probe.1" "${compressed_dir}/quorvin-probe.1" @ONLY)
-configure_file("${packaging_dir}/changelog" "${compressed_dir}/changelog" @ONLY)
+# A manual page for each installed program.
+set(manual_pages quorvin-probe.1)
+if(TARGET quorvin-trace)
+  list(APPEND manual_pages quorvin-trace.1)
+endif()
+foreach(file ${manual_pages} changelog)
+  configure_file("${packaging_dir}/${file}" "${compressed_dir}/${file}" @ONLY)
+endforeach()
 set(compressed_files "")
-foreach(file quorvin-probe.1 changelog)
+foreach(file ${manual_pages} changelog)
   add_custom_command(
     OUTPUT "${compressed_dir}/${file}.gz"
     COMMAND "${QUORVIN_GZIP}" -9 -n -f -k "${compressed_dir}/${file}"
@@ -118,7 +137,9 @@ foreach(file quorvin-probe.1 changelog)
 endforeach()
 add_custom_target(package_documents ALL DEPENDS ${compressed_files})
 
-install(FILES "${compressed_dir}/quorvin-probe.1.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+list(TRANSFORM manual_pages PREPEND "${compressed_dir}/")
+list(TRANSFORM manual_pages APPEND ".gz")
+install(FILES ${manual_pages} DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
 install(FILES "${compressed_dir}/changelog.gz" "${packaging_dir}/copyright"
   DESTINATION "${package_docdir}")
 install(FILES

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Draws the timing diagrams of doc/simulator.md from a real trace of the
-# simulated programmer: one write cycle (the address shift, the parallel byte, the
-# strobe) and one read cycle (the address shift, the load pulse, the eight
-# samples). quorvin-trace writes each as WaveDrom WaveJSON, one step per port
-# access, and wavedrom-cli draws it as SVG.
+# Draws the timing diagrams of doc/simulator.md from a real trace of the simulated
+# programmer: one write cycle (the address shift, the parallel byte, the
+# strobe) and one read cycle (the address shift, the load pulse, the
+# samples). quorvin-trace writes pieces of each as WaveDrom WaveJSON, one step
+# per port access; they are joined with a gap ("|") where steps are left
+# out, the rows that never change are named in the foot instead of drawn,
+# and wavedrom-cli draws the result as SVG in its narrow skin: some 40 steps
+# at the labels' own size fit the width of a page.
 #
 #   doc/make-timing-diagram.sh [BUILD_TREE]      (default: build/default)
 #
@@ -39,49 +42,37 @@ trace_run() {
   "$bin/quorvin-trace" decode "$work/run.trace" >"$work/decoded.txt"
 }
 
-# The trace lines of the first cycle whose decoded text is $1: from its own
-# line to the line before the next cycle's. (A wait within a command is listed
-# after the command's cycles, so the next cycle is the nearest by line.)
+# The number and the first trace line of the first cycle decoded as $1, and
+# the first line of the cycle after it: "7 13 92".
 cycle_lines() {
   awk -v cycle="$1" '
-    { text = $5; for (i = 6; i <= NF; ++i) text = text " " $i }
-    !first && text == cycle { first = $4 }
-    $5 == "write" || $5 == "read" { lines[NR] = $4 }
-    END {
-      for (i in lines) if (lines[i] > first && (!next_line || lines[i] < next_line)) next_line = lines[i]
-      if (!first || !next_line) exit 1
-      print first, next_line - 1
+    {
+      for (i = 5; i <= NF; ++i) if ($i == "cycle") break
+      if (i > NF) next
+      number = $(i + 1); sub(":", "", number)
+      text = $(i + 2); for (j = i + 3; j <= NF; ++j) text = text " " $j
+      if (found && !next_line) next_line = $4
+      if (!found && text == cycle) { found = number; first = $4 }
     }
+    END { if (!found || !next_line) exit 1; print found, first, next_line }
   ' "$work/decoded.txt"
 }
 
-# Nanoseconds after the first access of trace line $1.
-line_time() {
-  awk -v line="$1" 'NR == 1 { first = $1 } NR == line { print $1 - first; exit }' "$work/run.trace"
-}
-
-# Writes WaveJSON of trace lines $2 to $3 to $1.
-window() {
-  "$bin/quorvin-trace" wavejson "$work/run.trace" \
-    --from "$(line_time "$2")" --to "$(line_time "$3")" -o "$1"
-}
-
 # Whether the first cycle decoded as $1 spans the $2 trace lines the driver
-# makes it of. Where the scheduler took the processor within a cycle, decode
-# puts the cycle's bounds at that wait, and the run is no good for a picture.
-# (Decode counts the last access of a read, the read clock's fall after the
-# eighth sample, as the next cycle's first: one line less is whole too.)
+# makes it of, so that the pieces drawn are the ones named below. (Decode
+# counts the last access of a read, the read clock's fall after the eighth
+# sample, as the next cycle's first: one line less is whole too.)
 cycle_whole() {
-  local first last
-  read -r first last < <(cycle_lines "$1") &&
-    [ $((last - first + 1)) -le "$2" ] && [ $((last - first + 2)) -ge "$2" ]
+  local number first next_line
+  read -r number first next_line < <(cycle_lines "$1") &&
+    [ $((next_line - first)) -le "$2" ] && [ $((next_line - first + 1)) -ge "$2" ]
 }
 
-# A write cycle: parallel mode cleared, 24 address bits of three accesses
+# The write of 0x55: parallel mode cleared, 24 address bits of three accesses
 # each, the address lines cleared, then parallel mode, the byte, the strobe
-# set and cleared, parallel mode cleared. A read cycle: the same address
-# shift, then parallel mode cleared, the load pulse in four accesses and
-# eight samples of three.
+# set and cleared, parallel mode cleared (79 lines). The read of offset 0:
+# the same address shift, then parallel mode cleared, the load pulse in four
+# accesses and eight samples of three (103 lines).
 write_cycle="write 0x02AAA <- 0x55" write_lines=79
 read_cycle="read 0x00000 -> 0xDA" read_lines=103
 for attempt in 1 2 3 4 5 6 7 8; do
@@ -90,60 +81,100 @@ for attempt in 1 2 3 4 5 6 7 8; do
     break
   fi
   if [ "$attempt" -eq 8 ]; then
-    echo "make-timing-diagram: in eight runs the cycles drawn had a wait within them, or were not found" >&2
+    echo "make-timing-diagram: in eight runs the cycles drawn were not whole, or were not found" >&2
     exit 1
   fi
 done
 
-# draw NAME TITLE LINES FIRST_LINES LAST_LINES: of the cycle's LINES trace
-# lines the first ones and the last ones, the middle of the 24-bit shift left
-# out (a gap in every signal).
+# draw NAME TITLE PIECE...: each PIECE "A-B" the cycle's lines A to B,
+# counting its first line as 1; a gap between pieces.
 draw() {
-  local name="$1" title="$2" lines="$3" head_lines="$4" tail_lines="$5" first last
-  read -r first last < <(cycle_lines "$title")
-  last=$((first + lines - 1))
-  window "$work/head.json" "$first" $((first + head_lines - 1))
-  window "$work/tail.json" $((last - tail_lines + 1)) "$last"
-  python3 - "$work/head.json" "$work/tail.json" "$title" "$first" "$last" \
-    >"$work/$name.json" <<'PYTHON'
+  local name="$1" title="$2" number first next_line piece from to
+  shift 2
+  read -r number first next_line < <(cycle_lines "$title")
+  local files=()
+  for piece in "$@"; do
+    from=$((first + ${piece%-*} - 1))
+    to=$((first + ${piece#*-} - 1))
+    "$bin/quorvin-trace" wavejson "$work/run.trace" --lines "$from-$to" -o "$work/$name-$from.json"
+    files+=("$work/$name-$from.json")
+  done
+  python3 - "$title" "$number" "$first" "$to" "${files[@]}" >"$work/$name.json" <<'PYTHON'
 import json
 import sys
 
-head, tail = (json.load(open(path)) for path in sys.argv[1:3])
-title, first, last = sys.argv[3:6]
-
-def last_level(wave):
-    return [step for step in wave if step not in ".|"][-1]
+title, number, first, last = sys.argv[1:5]
+pieces = [json.load(open(path)) for path in sys.argv[5:]]
 
 
-for before, after in zip(head["signal"], tail["signal"]):
-    # A gap step ("|"), then the tail, which gives every level again in its
-    # first step: where that level is the one before the gap, the step only
-    # keeps it ("."), as a new one would draw an edge.
-    data = after.get("data", [])
-    same = after["wave"][0] == last_level(before["wave"]) and (
-        after["wave"][0] != "=" or data[0] == before["data"][-1])
-    if same:
-        after["wave"] = "." + after["wave"][1:]
-        data = data[1:]
-    before["wave"] += "|" + after["wave"]
-    if "data" in before:
-        before["data"] += data
-head["head"] = {"text": title}
-head["foot"] = {"text": "trace lines %s to %s of a simulated run, one step per port access; "
-                        "the middle of the address shift left out" % (first, last)}
-json.dump(head, sys.stdout, indent=1)
+def levels(signal):
+    '''Each step's level (a label for a byte), '.' and '|' resolved.'''
+    shown, labels, level = [], iter(signal.get("data", [])), None
+    for step in signal["wave"]:
+        if step == "=":
+            level = next(labels)
+        elif step not in ".|":
+            level = step
+        shown.append(level)
+    return shown
+
+
+# Every piece gives each level again in its first step; after a gap ("|")
+# a level that is the one before it is only kept ("."), since a new one
+# would draw an edge.
+rows = []
+for index, base in enumerate(pieces[0]["signal"]):
+    wave, data, before = "", [], None
+    for number_of_piece, piece in enumerate(pieces):
+        signal = piece["signal"][index]
+        for step, level in zip(signal["wave"], levels(signal)):
+            if step == "|":
+                continue
+            if level == before:
+                wave += "."
+            elif step == "=":
+                wave += "="
+                data.append(level)
+            else:
+                wave += step
+            before = level
+        if number_of_piece + 1 < len(pieces):
+            wave += "|"
+    rows.append({"name": base["name"], "wave": wave, "data": data, "levels": before})
+
+# A row that never changes in the window tells nothing by its drawing: it is
+# named once, in the foot.
+drawn, held = [], []
+for row in rows:
+    changes = [step for step in row["wave"] if step not in ".|"]
+    if len(changes) <= 1:
+        held.append("%s %s" % (row["name"], row["levels"]))
+        continue
+    signal = {"name": row["name"], "wave": row["wave"]}
+    if row["data"]:
+        signal["data"] = row["data"]
+    drawn.append(signal)
+
+diagram = {
+    "signal": drawn,
+    # Head and foot no wider than the steps, or they are cut off.
+    "head": {"text": "cycle %s: %s, lines %s-%s" % (number, title, first, last)},
+    "foot": {"text": "held: " + ", ".join(held)},
+    # Half the default width of a step: some 40 steps fit the width of a
+    # page at the labels' own size.
+    "config": {"hscale": 1, "skin": "narrow"},
+}
+json.dump(diagram, sys.stdout, indent=1)
 PYTHON
   "$wavedrom" -i "$work/$name.json" -s "$root/doc/$name.svg"
-  echo "doc/$name.svg: $title, trace lines $first to $last"
+  echo "doc/$name.svg: cycle $number, $title, trace lines $first to $to"
 }
 
 # A write whose strobe rises and falls in it (the first write of a run finds
 # the strobe already set), of a byte that drives the clock lines: in parallel
-# mode they clock nothing. The cycle begins with parallel mode cleared and
-# three accesses a bit; it ends with the byte, the strobe and parallel mode
-# cleared.
-draw timing-write-cycle "$write_cycle" "$write_lines" 10 13
-# A read with both levels in its samples: the last two address bits, then the
-# load pulse and eight samples, each a status read and a shift pulse.
-draw timing-read-cycle "$read_cycle" "$read_lines" 10 37
+# mode they clock nothing. Its first two address bits, then the last two and
+# the byte with its strobe.
+draw timing-write-cycle "$write_cycle" 1-7 68-79
+# A read with both levels in its samples: the first and the last two address
+# bits, the load pulse and the first two samples, then the last two samples.
+draw timing-read-cycle "$read_cycle" 1-7 68-85 98-103

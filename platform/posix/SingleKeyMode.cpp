@@ -5,27 +5,56 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstddef>
-#include <iterator>
+#include <vector>
 
 namespace platform {
 
 namespace {
 
-// The signals that can reach the program while it waits for its key. The
-// keyboard sends none of them, since signal keys are off, but kill, a closing
-// terminal window or job control can. All but SIGCONT stop or end the program
-// by default, and SIGCONT resumes it after either stop signal.
-constexpr int kWatchedSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGTSTP, SIGCONT};
-constexpr std::size_t kWatchedCount = std::size(kWatchedSignals);
+// The signals whose default ends the program and that a handler can catch.
+// The keyboard sends none of them while the pause waits, since signal keys
+// are off, but kill, a closing terminal window, a timer, a broken pipe or a
+// file size limit can. Real-time signals end the program by default too.
+constexpr int kEndingSignals[] = {
+    SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT,   SIGBUS,  SIGFPE,
+    SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,   SIGXCPU, SIGXFSZ,
+    SIGVTALRM, SIGPROF, SIGSYS,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPOLL
+    SIGPOLL,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+};
 
 // Shared with the signal handler, which only runs between the set-up and the
 // tear-down below, while these stay unchanged.
 termios userSettings{};
 termios singleKeySettings{};
 struct sigaction ours {};
-struct sigaction earlier[kWatchedCount] {};
-bool watched[kWatchedCount]{};
+
+/// A signal the pause took over, with the disposition it had before.
+struct Watched {
+  int signal;
+  struct sigaction before;
+};
+std::vector<Watched> watched;
+
+std::vector<int> SignalsToWatch() {
+  std::vector<int> signals(std::begin(kEndingSignals), std::end(kEndingSignals));
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
+    signals.push_back(signal);
+  }
+  // SIGTSTP stops the program by default and SIGCONT resumes it after any
+  // stop: the terminal goes back to the user for the one and comes back to
+  // single keys for the other.
+  signals.push_back(SIGTSTP);
+  signals.push_back(SIGCONT);
+  return signals;
+}
 
 // TCSANOW: a handler must not wait for output to drain to a terminal that
 // flow control may hold. tcsetattr is async-signal-safe.
@@ -34,46 +63,28 @@ void Apply(const termios& settings) { tcsetattr(STDIN_FILENO, TCSANOW, &settings
 sigset_t WatchedSet() {
   sigset_t set;
   sigemptyset(&set);
-  for (const int signal : kWatchedSignals) {
+  for (const int signal : SignalsToWatch()) {
     sigaddset(&set, signal);
   }
   return set;
+}
+
+bool AtDefault(const struct sigaction& action) {
+  return (action.sa_flags & SA_SIGINFO) == 0 && action.sa_handler == SIG_DFL;
 }
 
 bool IsIgnored(const struct sigaction& action) {
   return (action.sa_flags & SA_SIGINFO) == 0 && action.sa_handler == SIG_IGN;
 }
 
-// What is left for the signal to do once the pause has seen it: nothing when
-// it is ignored, nor for SIGCONT's default, since the program has continued
-// already. Sending SIGCONT again would also drop a stop signal held back
-// behind it.
-bool NothingLeftToDo(int signal, const struct sigaction& action) {
-  if ((action.sa_flags & SA_SIGINFO) != 0) {
-    return false;
-  }
-  return action.sa_handler == SIG_IGN || (signal == SIGCONT && action.sa_handler == SIG_DFL);
-}
-
-std::size_t IndexOf(int signal) {
-  std::size_t index = 0;
-  while (kWatchedSignals[index] != signal) {
-    ++index;
-  }
-  return index;
-}
-
-// Lets the signal act as it would have without the pause: the disposition the
-// program had before goes back and the signal is sent again. A default that
-// ends or stops the program does so here; a handler installed earlier (a port
-// library writing out its trace, say) runs, and may end the program itself.
-// Returns when the program goes on, with the pause's handler back in place.
-void PassOn(int signal) {
-  const struct sigaction& before = earlier[IndexOf(signal)];
-  if (NothingLeftToDo(signal, before)) {
-    return;
-  }
-  sigaction(signal, &before, nullptr);
+// Lets the signal take its default effect, which ends or stops the program.
+// Returns only when a stopped program is continued, with the pause's handler
+// back in place.
+void TakeDefaultEffect(int signal) {
+  struct sigaction byDefault {};
+  byDefault.sa_handler = SIG_DFL;
+  sigemptyset(&byDefault.sa_mask);
+  sigaction(signal, &byDefault, nullptr);
   sigset_t only;
   sigemptyset(&only);
   sigaddset(&only, signal);
@@ -84,13 +95,14 @@ void PassOn(int signal) {
 
 void OnWatchedSignal(int signal) {
   const int savedErrno = errno;
-  // The shell, or whatever runs next, gets the terminal as the user had it.
+  // SIGCONT's default, to resume, has been taken already.
   if (signal != SIGCONT) {
+    // The shell, or whatever runs next, gets the terminal as the user had it.
     Apply(userSettings);
+    TakeDefaultEffect(signal);
   }
-  PassOn(signal);
-  // Still running, resumed or spared: the pause still waits for its key. A
-  // shell may have put its own settings back while the program was stopped.
+  // Resumed: the pause still waits for its key. A shell may have put its own
+  // settings back while the program was stopped.
   Apply(singleKeySettings);
   errno = savedErrno;
 }
@@ -113,29 +125,33 @@ class WatchedSignalsHeld {
   sigset_t before{};
 };
 
+// Takes over each signal that would end or stop the program as it stands: one
+// at its default. An ignored signal changes nothing, so the terminal needs
+// nothing either and the signal stays ignored; one the program handles itself
+// stays with its handler. SIGCONT resumes a stopped program even when it is
+// ignored, so the pause always watches it.
 void WatchSignals() {
   ours.sa_handler = OnWatchedSignal;
   ours.sa_mask = WatchedSet();
   ours.sa_flags = SA_RESTART;
-  for (std::size_t i = 0; i < kWatchedCount; ++i) {
-    const int signal = kWatchedSignals[i];
-    sigaction(signal, nullptr, &earlier[i]);
-    // An ignored signal changes nothing, so the terminal needs nothing either
-    // and the signal stays ignored. SIGCONT resumes a stopped program even
-    // when it is ignored.
-    watched[i] = signal == SIGCONT || !IsIgnored(earlier[i]);
-    if (watched[i]) {
-      sigaction(signal, &ours, nullptr);
+  watched.clear();
+  for (const int signal : SignalsToWatch()) {
+    struct sigaction before {};
+    if (sigaction(signal, nullptr, &before) != 0) {
+      continue;
+    }
+    const bool take = signal == SIGCONT ? AtDefault(before) || IsIgnored(before) : AtDefault(before);
+    if (take && sigaction(signal, &ours, nullptr) == 0) {
+      watched.push_back({signal, before});
     }
   }
 }
 
 void UnwatchSignals() {
-  for (std::size_t i = 0; i < kWatchedCount; ++i) {
-    if (watched[i]) {
-      sigaction(kWatchedSignals[i], &earlier[i], nullptr);
-    }
+  for (const Watched& each : watched) {
+    sigaction(each.signal, &each.before, nullptr);
   }
+  watched.clear();
 }
 
 }  // namespace

@@ -3,63 +3,41 @@
 // PortIn; the others work on the same port for any other caller. Builds for
 // tests leave out one entry point by defining PORTIO_OMIT_<NAME>.
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "PortBackend.h"
-#include "SettingValue.h"
-#include "TraceSession.h"
 #include "portio/PortIoAbi.h"
+#include "portio/common/EndRun.h"
+#include "portio/common/PortBackend.h"
+#include "portio/common/SettingValue.h"
+#include "portio/common/TraceSession.h"
 
 namespace {
 
-// The trace, when QUORVIN_TRACE names one, is created only once the port is
+portio::TraceSession& Trace() {
+  static portio::TraceSession trace;
+  return trace;
+}
+
+// The trace, when QUORVIN_TRACE names one, is opened only once the port is
 // ready: a setting of the library that stops the run, or a port it cannot
 // reach, leaves whatever the trace path held untouched. A trace path that
 // cannot be written stops the run before the first access.
-class ProcessTrace {
- public:
-  ProcessTrace() {
-    const char* const path = std::getenv(portio::kTraceSetting);
-    if (!portio::SettingIsSet(path)) {
-      return;
-    }
-    std::string error;
-    if (!session.Start(path, error)) {
-      std::fprintf(stderr, "%s\n", error.c_str());
-      std::exit(1);
-    }
+void StartTrace() {
+  const char* const path = std::getenv(portio::kTraceSetting);
+  if (!portio::SettingIsSet(path)) {
+    return;
   }
-
-  // At the end of the process, however it ends short of a signal: a return
-  // from main, an exit anywhere, a library that stops the run.
-  ~ProcessTrace() {
-    std::string error;
-    if (!session.Finish(error)) {
-      // A run whose trace is lost has failed, even if everything else went
-      // well; exit has already begun, so only its status can change.
-      std::fprintf(stderr, "%s\n", error.c_str());
-      std::fflush(nullptr);
-      std::_Exit(1);
-    }
+  std::string error;
+  if (!Trace().Start(path, error)) {
+    portio::EndRun(error);
   }
-
-  ProcessTrace(const ProcessTrace&) = delete;
-  ProcessTrace& operator=(const ProcessTrace&) = delete;
-
-  portio::TraceSession session;
-};
-
-portio::TraceSession& Trace() {
-  static ProcessTrace trace;
-  return trace.session;
 }
 
 portio::PortBackend& OpenPort(std::uint16_t firstPort) {
   portio::PortBackend& backend = portio::ActiveBackend();
   backend.Prepare(firstPort);
-  Trace();
+  StartTrace();
   return backend;
 }
 
@@ -68,18 +46,26 @@ portio::PortBackend& Port(std::uint16_t port) {
   return backend;
 }
 
+// An access the trace cannot show stops the run right after it.
+void Traced(portio::AccessDirection direction, std::uint16_t port, std::uint8_t value) {
+  std::string error;
+  if (!Trace().Record(direction, port, value, error)) {
+    portio::EndRun(error);
+  }
+}
+
 std::uint16_t PortAddress(std::int32_t port) { return static_cast<std::uint16_t>(port & 0xFFFF); }
 
 void WriteByte(std::uint16_t port, std::uint8_t value) {
   portio::PortBackend& backend = Port(port);
   backend.Write(port, value);
-  Trace().Record(portio::AccessDirection::Write, port, value);
+  Traced(portio::AccessDirection::Write, port, value);
 }
 
 std::uint8_t ReadByte(std::uint16_t port) {
   portio::PortBackend& backend = Port(port);
   const std::uint8_t value = backend.Read(port);
-  Trace().Record(portio::AccessDirection::Read, port, value);
+  Traced(portio::AccessDirection::Read, port, value);
   return value;
 }
 

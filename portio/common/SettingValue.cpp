@@ -1,4 +1,4 @@
-#include "SettingValue.h"
+#include "portio/common/SettingValue.h"
 
 #include <charconv>
 #include <system_error>

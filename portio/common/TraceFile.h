@@ -5,43 +5,33 @@
 
 namespace portio {
 
-/// Where a port trace is written. A regular file, or a path where nothing is
-/// yet, gets the trace under a temporary name in the same folder, renamed into
-/// place only once complete: what was there is replaced by a whole trace or
-/// not at all, a file that is in use (the loaded library itself) keeps its
-/// contents, and two runs tracing to one path never mix their lines. Anything
-/// else (a FIFO, a terminal, a device, /dev/stdout) is written directly.
+/// Where a port trace is written, one line at a time as the accesses happen,
+/// so that every access is in the file the moment after it is made, however
+/// the run ends. What the path names decides how: a regular file, or nothing
+/// yet, is replaced by a new file (its old directory entry removed, so a file
+/// in use, such as the loaded library itself, keeps its contents, and a second
+/// run tracing to the same path writes a file of its own); anything else (a
+/// FIFO, a terminal, a device, /dev/stdout) is appended to as it stands.
 class TraceFile {
  public:
   TraceFile() = default;
-  /// Removes the temporary file of a trace that was never put in place.
   ~TraceFile();
   TraceFile(const TraceFile&) = delete;
   TraceFile& operator=(const TraceFile&) = delete;
 
-  /// Prepares the destination for `path`: 0, or the error that stops it.
+  /// Opens the trace at `path`: 0, or the error that stops it, in which case
+  /// the path is left as it was.
   int Open(const std::string& path);
 
-  /// Appends `size` bytes: 0, or the error. Async-signal-safe on POSIX.
-  int Write(const char* data, std::size_t size);
-
-  /// Closes the trace and puts it in place: 0, or the error. Async-signal-safe
-  /// on POSIX.
-  int Commit();
-
-  /// Gives up the trace: the temporary file goes, the target stays as it
-  /// was. Async-signal-safe on POSIX.
-  void Discard();
+  /// Appends `size` bytes: 0, or the error.
+  int Append(const char* data, std::size_t size);
 
   /// What an error of the calls above means, for a message.
-  /// Async-signal-safe on POSIX.
   static const char* ErrorText(int error);
 
  private:
   int descriptor = -1;
-  void* handle = nullptr;  ///< the C stream, where the platform writes through one
-  std::string target;
-  std::string temporary;  ///< empty when the target is written directly
+  void* handle = nullptr;  ///< the file's handle, where the platform writes through one
 };
 
 }  // namespace portio

@@ -1,13 +1,20 @@
 #pragma once
 
 #include <cstddef>
-
-#include "TraceLog.h"
+#include <cstdint>
 
 namespace portio {
 
+/// One port access as the library saw it.
+struct PortAccess {
+  std::int64_t nanoseconds;  ///< monotonic clock just after the access
+  bool isWrite;
+  std::uint16_t port;
+  std::uint8_t value;
+};
+
 /// Room for the longest trace line: a 20-character count, " out ", four and
-/// two hexadecimal digits, a blank and the line end.
+/// two hexadecimal digits, a blank, the line end and the terminating null.
 constexpr std::size_t kMaxTraceLine = 40;
 
 /// Formats one access as its trace line, line end included, into `line`;
@@ -15,7 +22,6 @@ constexpr std::size_t kMaxTraceLine = 40;
 ///   <nanoseconds> out <port> <value>
 ///   <nanoseconds> in <port> <value>
 /// with the port as four and the value as two upper-case hexadecimal digits.
-/// Async-signal-safe: no locale, no allocation.
 std::size_t FormatTraceLine(const PortAccess& access, char (&line)[kMaxTraceLine]);
 
 }  // namespace portio

@@ -1,10 +1,10 @@
-#include "DeviceLookup.h"
+#include "portio/ppdev/DeviceLookup.h"
 
 #include <cctype>
 #include <fstream>
 #include <iterator>
 
-#include "SettingValue.h"
+#include "portio/common/SettingValue.h"
 
 namespace ppdev {
 

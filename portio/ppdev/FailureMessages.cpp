@@ -1,10 +1,10 @@
-#include "FailureMessages.h"
+#include "portio/ppdev/FailureMessages.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
-#include "SettingValue.h"
+#include "portio/common/SettingValue.h"
 
 namespace ppdev {
 

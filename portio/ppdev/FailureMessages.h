@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "DeviceLookup.h"
-#include "ParportDevice.h"
-#include "ParportRegisters.h"
+#include "portio/ppdev/DeviceLookup.h"
+#include "portio/ppdev/ParportDevice.h"
+#include "portio/ppdev/ParportRegisters.h"
 
 // The one line the library writes to standard error before it ends a run: it
 // names the device and the cause and says what to do. A value or a path taken

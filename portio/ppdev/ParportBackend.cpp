@@ -1,36 +1,36 @@
-#include "ParportBackend.h"
+#include "portio/ppdev/ParportBackend.h"
 
 #include <utility>
 
-#include "FailureMessages.h"
+#include "portio/ppdev/FailureMessages.h"
 
 namespace ppdev {
 
-namespace {
-// What a read returns after the run was stopped: the lines of an undriven bus.
-constexpr std::uint8_t kUndrivenBus = 0xFF;
-}  // namespace
+ParportBackend::ParportBackend(DeviceCalls& calls, DeviceChooser chooseDevice,
+                               portio::RunStopper stopRun)
+    : PortBackend(std::move(stopRun)), device(calls), choose(std::move(chooseDevice)) {}
 
-ParportBackend::ParportBackend(DeviceCalls& calls, DeviceChooser chooseDevice, RunStopper stopRun)
-    : device(calls), choose(std::move(chooseDevice)), stop(std::move(stopRun)) {}
+void ParportBackend::Prepare(std::uint16_t firstPort) {
+  if (!Stopped()) {
+    static_cast<void>(Reach(firstPort));
+  }
+}
 
-void ParportBackend::Prepare(std::uint16_t firstPort) { static_cast<void>(Reach(firstPort)); }
-
-void ParportBackend::Write(std::uint16_t port, std::uint8_t value) {
+void ParportBackend::WriteRegister(std::uint16_t port, std::uint8_t value) {
   const std::optional<Register> which = Reach(port);
   if (!which || *which == Register::Status) {
     return;
   }
   const int error = *which == Register::Data ? device.WriteData(value) : device.WriteControl(value);
   if (error != 0) {
-    Stop(AccessFailureMessage(deviceName, *which, Access::Write, error));
+    StopRun(AccessFailureMessage(deviceName, *which, Access::Write, error));
   }
 }
 
-std::uint8_t ParportBackend::Read(std::uint16_t port) {
+std::uint8_t ParportBackend::ReadRegister(std::uint16_t port) {
   const std::optional<Register> which = Reach(port);
   if (!which) {
-    return kUndrivenBus;
+    return 0;
   }
   std::uint8_t value = 0;
   int error = 0;
@@ -46,20 +46,17 @@ std::uint8_t ParportBackend::Read(std::uint16_t port) {
       break;
   }
   if (error != 0) {
-    Stop(AccessFailureMessage(deviceName, *which, Access::Read, error));
-    return kUndrivenBus;
+    StopRun(AccessFailureMessage(deviceName, *which, Access::Read, error));
+    return 0;
   }
   return value;
 }
 
 std::optional<Register> ParportBackend::Reach(std::uint16_t port) {
-  if (stopped) {
-    return std::nullopt;
-  }
   const PortLocation location = LocatePort(port);
   const std::optional<Register> which = RegisterAt(location.offset);
   if (!which) {
-    Stop(NoRegisterMessage(port));
+    StopRun(NoRegisterMessage(port));
     return std::nullopt;
   }
   if (!device.IsOpen()) {
@@ -67,7 +64,7 @@ std::optional<Register> ParportBackend::Reach(std::uint16_t port) {
       return std::nullopt;
     }
   } else if (location.base != takenBase) {
-    Stop(OtherPortMessage(port, deviceName, takenBase));
+    StopRun(OtherPortMessage(port, deviceName, takenBase));
     return std::nullopt;
   }
   return which;
@@ -77,21 +74,16 @@ bool ParportBackend::TakePort(std::uint16_t base) {
   const DeviceChoice choice = choose(base);
   if (choice.outcome == DeviceChoice::Outcome::BadSetting ||
       choice.outcome == DeviceChoice::Outcome::NoPortAtBase) {
-    Stop(NoDeviceMessage(choice));
+    StopRun(NoDeviceMessage(choice));
     return false;
   }
   if (const std::optional<OpenFailure> failure = device.Open(choice.device)) {
-    Stop(OpenFailureMessage(choice, *failure));
+    StopRun(OpenFailureMessage(choice, *failure));
     return false;
   }
   deviceName = choice.device;
   takenBase = base;
   return true;
-}
-
-void ParportBackend::Stop(const std::string& message) {
-  stopped = true;
-  stop(message);
 }
 
 }  // namespace ppdev

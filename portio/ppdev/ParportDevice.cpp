@@ -1,4 +1,4 @@
-#include "ParportDevice.h"
+#include "portio/ppdev/ParportDevice.h"
 
 // The ppdev requests are built with the ioctl macros.
 #include <linux/ppdev.h>

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "DeviceCalls.h"
+#include "portio/ppdev/DeviceCalls.h"
 
 namespace ppdev {
 

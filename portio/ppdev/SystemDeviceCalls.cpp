@@ -6,8 +6,8 @@
 
 #include <cerrno>
 
-#include "DeviceCalls.h"
-#include "StandardStreams.h"
+#include "portio/common/posix/AboveStandardStreams.h"
+#include "portio/ppdev/DeviceCalls.h"
 
 namespace ppdev {
 

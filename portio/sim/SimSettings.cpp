@@ -1,6 +1,6 @@
-#include "SimSettings.h"
+#include "portio/sim/SimSettings.h"
 
-#include "SettingValue.h"
+#include "portio/common/SettingValue.h"
 
 namespace sim {
 

@@ -1,4 +1,4 @@
-#include "SimulatedFlash.h"
+#include "portio/sim/SimulatedFlash.h"
 
 namespace sim {
 

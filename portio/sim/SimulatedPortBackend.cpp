@@ -1,4 +1,4 @@
-#include "SimulatedPortBackend.h"
+#include "portio/sim/SimulatedPortBackend.h"
 
 #include <cstdio>
 #include <utility>
@@ -6,9 +6,6 @@
 namespace sim {
 
 namespace {
-
-// What a read returns after the run was stopped: the lines of an undriven bus.
-constexpr std::uint8_t kUndrivenBus = 0xFF;
 
 std::string NoRegisterMessage(std::uint16_t port) {
   char message[160];
@@ -25,28 +22,25 @@ std::string NoRegisterMessage(std::uint16_t port) {
 
 }  // namespace
 
-SimulatedPortBackend::SimulatedPortBackend(const SimSettings& settings, RunStopper stopRun)
-    : flash(settings.manufacturerId, settings.deviceId),
-      programmer(flash, settings.fixedStatus),
-      stop(std::move(stopRun)) {}
+SimulatedPortBackend::SimulatedPortBackend(const SimSettings& settings,
+                                           portio::RunStopper stopRun)
+    : PortBackend(std::move(stopRun)),
+      flash(settings.manufacturerId, settings.deviceId),
+      programmer(flash, settings.fixedStatus) {}
 
-void SimulatedPortBackend::Write(std::uint16_t port, std::uint8_t value) {
+void SimulatedPortBackend::WriteRegister(std::uint16_t port, std::uint8_t value) {
   if (Reach(port)) {
     programmer.Write(port, value);
   }
 }
 
-std::uint8_t SimulatedPortBackend::Read(std::uint16_t port) {
-  return Reach(port) ? programmer.Read(port) : kUndrivenBus;
+std::uint8_t SimulatedPortBackend::ReadRegister(std::uint16_t port) {
+  return Reach(port) ? programmer.Read(port) : 0;  // stopped: the run reads 0xFF
 }
 
 bool SimulatedPortBackend::Reach(std::uint16_t port) {
-  if (stopped) {
-    return false;
-  }
   if (!SimulatedProgrammer::HasRegister(port)) {
-    stopped = true;
-    stop(NoRegisterMessage(port));
+    StopRun(NoRegisterMessage(port));
     return false;
   }
   return true;

@@ -1,4 +1,4 @@
-#include "SimulatedProgrammer.h"
+#include "portio/sim/SimulatedProgrammer.h"
 
 namespace sim {
 

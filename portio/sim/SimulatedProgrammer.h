@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "SimulatedFlash.h"
+#include "portio/sim/SimulatedFlash.h"
 
 namespace sim {
 

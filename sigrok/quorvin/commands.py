@@ -54,6 +54,12 @@ class CommandTracker:
         self.pending.append((start, end, None))
         return self._settle()
 
+    def other(self, start, end):
+        '''Takes what is no bus cycle but stands between two (a shift or a
+        byte of no cycle, chip access switched): it breaks a command as a
+        read does. Returns the commands it settles.'''
+        return self.read(start, end)
+
     def _settle(self):
         found = []
         while self.pending:

@@ -1,6 +1,8 @@
 '''Decodes a capture of the Quorvin programmer's cable into its operations,
 the chip's bus cycles and the chip commands.'''
 
+import sys
+
 import sigrokdecode as srd
 
 from .commands import CommandTracker
@@ -9,8 +11,11 @@ from .commands import CommandTracker
 D0, D1, D2 = 0, 1, 2  # address clock, address bit, read clock
 READ_BACK, PARALLEL_MODE, WRITE_STROBE, CHIP_ACCESS = 8, 9, 10, 11
 
-# The programmer's address register holds 24 bits.
-ADDRESS_MASK = 0xFFFFFF
+# The programmer's address register holds 24 bits, and a bus cycle begins
+# with a shift of exactly that many: after any other count the register holds
+# an address the PC did not mean.
+ADDRESS_BITS = 24
+ADDRESS_MASK = (1 << ADDRESS_BITS) - 1
 # A read-back byte is eight samples of pin 10.
 SAMPLES_PER_BYTE = 8
 # What an optional channel reads as when it is not assigned.
@@ -34,7 +39,7 @@ class Decoder(srd.Decoder):
     name = 'Quorvin'
     longname = 'Quorvin flash programmer'
     desc = 'Parallel-port flash programmer: address shifts, read-back, writes, chip commands.'
-    license = 'unknown'
+    license = 'mit'
     inputs = ['logic']
     outputs = []
     tags = ['Memory', 'PC']
@@ -94,6 +99,12 @@ class Decoder(srd.Decoder):
         self.strobe_start = None
         self.written = None  # the byte the last strobe wrote
         self.access_start = None
+        # The bit count of the shift that ended last, while no cycle has
+        # taken it yet; the count that a parallel byte found.
+        self.shifted = None
+        self.write_shift = None
+        self.cycles_found = 0
+        self.data_moved = False
 
     def start(self):
         self.out_ann = self.register(srd.OUTPUT_ANN)
@@ -113,7 +124,13 @@ class Decoder(srd.Decoder):
         conditions = [{channel: 'e'} for channel in range(CHIP_ACCESS + 1)]
         while True:
             before = pins
-            pins = self.wait(conditions)
+            try:
+                pins = self.wait(conditions)
+            except Exception:
+                # The capture has ended: libsigrokdecode stops the decoder by
+                # failing its wait.
+                self.capture_ended()
+                raise
             # The PC writes one register at a time, and in every operation it
             # sets the control lines before it drives the data lines: should
             # both change within one sample, the data lines count under the
@@ -123,6 +140,20 @@ class Decoder(srd.Decoder):
 
     # Control lines: parallel mode, the write strobe and chip access.
 
+    def capture_ended(self):
+        '''Lines that moved but made no bus cycle mostly mean channels mapped
+        by position: sigrok-cli does that unless each is named.'''
+        if self.cycles_found == 0 and self.data_moved:
+            text = ('no bus cycle found: is each channel mapped to its line? '
+                    'e.g. -P quorvin:pin2_d0=pin2_d0:pin3_d1=pin3_d1:...')
+            self.put_ann(0, self.samplenum, ANN_WARNING, (text, 'no bus cycle'))
+            sys.stderr.write('quorvin: %s\n' % text)
+
+    def break_commands(self, start, end):
+        '''Something that is no bus cycle stands between two: no command
+        spans it, as in `quorvin-trace decode`.'''
+        self.put_commands(self.commands.other(start, end))
+
     def control_changed(self, before, pins):
         now = self.samplenum
         # An address shift moves only the data lines: a control line that
@@ -131,6 +162,8 @@ class Decoder(srd.Decoder):
             self.end_shift()
         if before[CHIP_ACCESS] != pins[CHIP_ACCESS] and UNASSIGNED not in (
                 before[CHIP_ACCESS], pins[CHIP_ACCESS]):
+            self.forget_shift(now)
+            self.break_commands(now, now)
             if pins[CHIP_ACCESS] == 1:
                 self.access_start = now
             elif self.access_start is not None:
@@ -142,6 +175,8 @@ class Decoder(srd.Decoder):
             self.end_read()
             self.parallel_start = now
             self.written = None
+            self.write_shift = self.shifted
+            self.shifted = None
             if pins[WRITE_STROBE] == 0:
                 self.strobe_start = now
         if before[WRITE_STROBE] == 1 and pins[WRITE_STROBE] == 0 and parallel:
@@ -165,15 +200,35 @@ class Decoder(srd.Decoder):
         self.strobe_start = None
         self.written = value
         cycle_start = self.cycle_start if self.cycle_start is not None else start
+        self.cycle_start = None
+        if self.write_shift != ADDRESS_BITS:
+            self.put_ann(cycle_start, now, ANN_WARNING,
+                         ('byte 0x%02X strobed %s: no write cycle'
+                          % (value, self.shift_text(self.write_shift)), 'no write cycle'))
+            self.break_commands(cycle_start, now)
+            return
+        self.write_shift = None
+        self.cycles_found += 1
         self.put_ann(cycle_start, now, ANN_WRITE,
                      ('write %s <- 0x%02X' % (address_text(self.address), value),
                       'W %s %02X' % (address_text(self.address), value), 'W'))
-        self.cycle_start = None
         self.put_commands(self.commands.write(cycle_start, now, self.address, value))
 
     def put_commands(self, commands):
         for start, end, texts in commands:
             self.put_ann(start, end, ANN_COMMAND, texts)
+
+    @staticmethod
+    def shift_text(count):
+        if count is None:
+            return 'without an address shift before it'
+        return 'after a %d-bit address shift' % count
+
+    def forget_shift(self, now):
+        '''A shift that no cycle took stands on its own.'''
+        if self.shifted is not None:
+            self.break_commands(now, now)
+        self.shifted = None
 
     @staticmethod
     def data_byte(pins):
@@ -183,6 +238,8 @@ class Decoder(srd.Decoder):
 
     def data_changed(self, before, pins):
         now = self.samplenum
+        if any(before[line] != pins[line] for line in (D0, D1, D2)):
+            self.data_moved = True
         # In parallel mode the data lines carry a byte and clock nothing.
         if pins[PARALLEL_MODE] == 0:
             return
@@ -207,6 +264,7 @@ class Decoder(srd.Decoder):
     def address_clock(self, bit, now):
         self.end_read()
         if self.shift is None:
+            self.forget_shift(now)
             self.shift = [now, now, 0]
             self.cycle_start = now
         self.shift[2] += 1
@@ -216,7 +274,15 @@ class Decoder(srd.Decoder):
     def load(self, now):
         self.end_read()
         self.load_start = now
-        self.read = (self.address, [])
+        # A read-back without its 24-bit address is shown, but is no read.
+        self.read = (self.address if self.shifted == ADDRESS_BITS else None, [])
+        if self.read[0] is None:
+            self.put_ann(now, now, ANN_WARNING,
+                         ('read-back %s: no read cycle' % self.shift_text(self.shifted),
+                          'no read cycle'))
+            self.break_commands(now, now)
+            self.cycle_start = now
+        self.shifted = None
         if self.cycle_start is None:
             self.cycle_start = now
 
@@ -235,6 +301,11 @@ class Decoder(srd.Decoder):
         value = sum(bit << (7 - index) for index, (_, bit) in enumerate(samples))
         self.put_ann(samples[0][0], now, ANN_READ_BACK,
                      ('read-back 0x%02X' % value, '0x%02X' % value, '%02X' % value))
+        if address is None:
+            self.cycle_start = None
+            self.read = None
+            return
+        self.cycles_found += 1
         self.put_ann(self.cycle_start, now, ANN_READ,
                      ('read %s -> 0x%02X' % (address_text(address), value),
                       'R %s %02X' % (address_text(address), value), 'R'))
@@ -253,6 +324,7 @@ class Decoder(srd.Decoder):
                      ('shift %s (%d bit%s)' % (register, count, '' if count == 1 else 's'),
                       'shift %s' % register, register))
         self.shift = None
+        self.shifted = count
 
     def end_read(self):
         if self.read is None:

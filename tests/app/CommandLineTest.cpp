@@ -23,7 +23,8 @@ TEST(CommandLine, OnlyTheInformationRequestsStopTheTest) {
 
 TEST(CommandLine, TheHelpSaysWhatTheToolTouchesAndHowItEnds) {
   const std::string help = HelpText();
-  for (const char* part : {"0x378", "\"io\"", "libio.so", "io.dll", "0x80", "Exit status"}) {
+  for (const char* part : {"0x378", "\"io\"", "libio.so", "io.dll", "0x80", "Exit status",
+                           "no chip answered", "0x00 0x00 or 0xFF 0xFF"}) {
     EXPECT_NE(help.find(part), std::string::npos) << part;
   }
 }

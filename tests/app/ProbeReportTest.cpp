@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "NamedCase.h"
 #include "app/ProbeReport.h"
 
 namespace {
@@ -10,5 +13,34 @@ TEST(ProbeReportTest, PrintsTheLowByteFirstAsUpperCaseHex) {
   EXPECT_EQ(ProbeReportLine(3, 0xFFFF), "#3: [00]=0xFF; [01]=0xFF\n");
   EXPECT_EQ(ProbeReportLine(3, 0xA00B), "#3: [00]=0x0B; [01]=0xA0\n");
 }
+
+struct IdentificationCase : testing_support::NamedCase {
+  ProbeResult identification;
+  std::string message;
+};
+
+class NoChipAnsweredTest : public ::testing::TestWithParam<IdentificationCase> {};
+
+TEST_P(NoChipAnsweredTest, IsSaidOnlyWhenBothIdBytesAreAllZerosOrAllOnes) {
+  EXPECT_EQ(NoChipAnsweredMessage(GetParam().identification), GetParam().message);
+}
+
+const std::string kCheck = "): check the programmer's power, its cable and the port\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Identification, NoChipAnsweredTest,
+    ::testing::Values(
+        IdentificationCase{"AllZeros", 0x0000,
+                           "quorvin-probe: no chip answered (#1 read 0x00 0x00" + kCheck},
+        IdentificationCase{"AllOnes", 0xFFFF,
+                           "quorvin-probe: no chip answered (#1 read 0xFF 0xFF" + kCheck},
+        IdentificationCase{"TheSimulatedChip", 0x45DA, ""},
+        IdentificationCase{"ManufacturerOne", 0x4501, ""},
+        IdentificationCase{"ManufacturerOneDeviceZero", 0x0001, ""},
+        IdentificationCase{"ZeroManufacturerOfADevice", 0x4500, ""},
+        IdentificationCase{"OnesThenZeros", 0x00FF, ""},
+        IdentificationCase{"ZerosThenOnes", 0xFF00, ""},
+        IdentificationCase{"AlikeButAnswered", 0x4545, ""}),
+    testing_support::CaseName{});
 
 }  // namespace

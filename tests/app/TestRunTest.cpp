@@ -46,10 +46,15 @@ const std::string kReport =
     "#3: [00]=0x00; [01]=0x00\n"
     "\n";
 const std::string kPause = "<PAUSE>";
+// ... so the report ends with the message, on its own channel, before the pause.
+const std::string kNoChip =
+    "quorvin-probe: no chip answered (#1 read 0x00 0x00): check the programmer's power, its "
+    "cable and the port\n";
 
 struct RunCase : testing_support::NamedCase {
   int initializeResult;
   std::string transcript;
+  std::string messages;
   int exitCode;
 };
 
@@ -63,6 +68,7 @@ TEST_P(TestRunTest, ReportsTheBringUpAndKeepsTheDriver) {
 
   EXPECT_EQ(RunTest(driver, console), c.exitCode);
   EXPECT_EQ(console.transcript, c.transcript);
+  EXPECT_EQ(console.messages, c.messages);
   EXPECT_EQ(destroyed, 0) << "the driver must live until the process ends";
   delete driver;
 }
@@ -82,13 +88,17 @@ TEST(TestRunReport, EachLineIsOutBeforeTheNextProbeStarts) {
 
 INSTANTIATE_TEST_SUITE_P(Results, TestRunTest,
                          ::testing::Values(RunCase{"HardwareTestFailed", kHardwareTestFailed,
-                                                   "H/W test failed!\n" + kPause, 1},
+                                                   "H/W test failed!\n" + kPause, kPause, 1},
                                            RunCase{"PortLibraryUnusable", kPortLibraryUnusable,
-                                                   "IO driver is not initialized!\n" + kPause, 1},
+                                                   "IO driver is not initialized!\n" + kPause,
+                                                   kPause, 1},
                                            RunCase{"Ready", kProgrammerReady,
-                                                   "Initialized - OK\n" + kReport + kPause, 0},
-                                           RunCase{"OtherPositive", 2, kReport + kPause, 0},
-                                           RunCase{"OtherNegative", -2, kReport + kPause, 0}),
+                                                   "Initialized - OK\n" + kReport + kPause,
+                                                   kNoChip + kPause, 0},
+                                           RunCase{"OtherPositive", 2, kReport + kPause,
+                                                   kNoChip + kPause, 0},
+                                           RunCase{"OtherNegative", -2, kReport + kPause,
+                                                   kNoChip + kPause, 0}),
                          testing_support::CaseName{});
 
 }  // namespace

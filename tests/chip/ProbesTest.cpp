@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "FakePlatform.h"
-#include "SimulatedFlash.h"
-#include "SimulatedProgrammer.h"
 #include "chip/FlashChip.h"
 #include "chip/Probes.h"
 #include "driver/Quorvin.h"
+#include "portio/sim/SimulatedFlash.h"
+#include "portio/sim/SimulatedProgrammer.h"
 #include "trace/BusCycles.h"
 #include "trace/Commands.h"
 #include "trace/CompleteRun.h"

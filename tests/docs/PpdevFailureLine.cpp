@@ -20,9 +20,9 @@
 #include <map>
 #include <string>
 
-#include "DeviceLookup.h"
 #include "FakeDeviceCalls.h"
-#include "ParportBackend.h"
+#include "portio/ppdev/DeviceLookup.h"
+#include "portio/ppdev/ParportBackend.h"
 
 namespace {
 

@@ -132,7 +132,7 @@ TEST_F(InstalledLayout, TheTraceToolStandsBesideTheProgram) {
                  folder.Write("run.trace", "100 out 037A 00\n250 out 037A 04\n").string()};
   const ProgramResult result = RunProgram(run);
   EXPECT_EQ(result.exitCode, 0) << result.standardError;
-  EXPECT_EQ(result.standardOutput, "        0.000 us  line      1  chip access on\n");
+  EXPECT_EQ(result.standardOutput, "        0.000 us  line      1  cycle 1: chip access on\n");
 }
 
 }  // namespace

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "DeviceLookup.h"
 #include "NamedCase.h"
 #include "ProgramRunner.h"
+#include "portio/ppdev/DeviceLookup.h"
 #include "trace/RunCheck.h"
 
 namespace {
@@ -40,6 +40,10 @@ constexpr char kEmulatedPortReport[] =
     "#2: [00]=0x00; [01]=0x00\n"
     "#3: [00]=0x00; [01]=0x00\n"
     "\n";
+// No programmer is on the emulated port, and the tool says so.
+constexpr char kNoChipAnswered[] =
+    "quorvin-probe: no chip answered (#1 read 0x00 0x00): check the programmer's power, its "
+    "cable and the port\n";
 
 // The waits a complete run must make, in nanoseconds: 15 ms for bring-up,
 // 10 µs twice around chip access, a 1 µs strobe in each of 22 write cycles
@@ -131,7 +135,7 @@ TEST_P(CompleteRunTest, ReportsDrivesEveryAccessAndLeavesTheLastByteOnThePort) {
   const CaseResult result = ReadCase(GetParam().name);
   EXPECT_EQ(result.exitStatus, "0\n");
   EXPECT_EQ(result.standardOutput, ConsoleText(kEmulatedPortReport) + PausePrompt());
-  EXPECT_EQ(result.standardError, "");
+  EXPECT_EQ(result.standardError, kNoChipAnswered);
 
   // The trace holds the tool's own addresses, whichever port the kernel
   // drives them on.

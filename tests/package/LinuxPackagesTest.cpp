@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <cctype>
 #include <map>
 #include <memory>
 #include <set>
@@ -48,6 +50,84 @@ std::vector<std::string> Lines(const std::string& text) {
     lines.push_back(line);
   }
   return lines;
+}
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+/// The paragraphs of a Debian control-style file: blocks between empty lines.
+std::vector<std::string> Paragraphs(const std::string& text) {
+  std::vector<std::string> paragraphs;
+  std::string paragraph;
+  for (const std::string& line : Lines(text)) {
+    if (line.empty()) {
+      if (!paragraph.empty()) {
+        paragraphs.push_back(paragraph);
+      }
+      paragraph.clear();
+    } else {
+      paragraph += line + "\n";
+    }
+  }
+  if (!paragraph.empty()) {
+    paragraphs.push_back(paragraph);
+  }
+  return paragraphs;
+}
+
+/// The lines of a Markdown page outside its fenced code blocks.
+std::vector<std::string> MarkdownProse(const std::string& page) {
+  std::vector<std::string> prose;
+  bool inCode = false;
+  for (const std::string& line : Lines(page)) {
+    if (line.rfind("```", 0) == 0) {
+      inCode = !inCode;
+    } else if (!inCode) {
+      prose.push_back(line);
+    }
+  }
+  return prose;
+}
+
+/// The anchors of a Markdown page's headings, as the usual renderers make
+/// them: lower case, spaces as hyphens, other punctuation dropped.
+std::set<std::string> MarkdownAnchors(const std::string& page) {
+  std::set<std::string> anchors;
+  for (const std::string& line : MarkdownProse(page)) {
+    const std::size_t text = line.find_first_not_of('#');
+    if (text == 0 || text == std::string::npos || line[text] != ' ') {
+      continue;
+    }
+    std::string anchor;
+    for (const char c : line.substr(text + 1)) {
+      const unsigned char u = static_cast<unsigned char>(c);
+      if (std::isalnum(u) || c == '-' || c == '_') {
+        anchor += static_cast<char>(std::tolower(u));
+      } else if (c == ' ') {
+        anchor += '-';
+      }
+    }
+    anchors.insert(anchor);
+  }
+  return anchors;
+}
+
+/// The targets of a Markdown page's links and images, "](target)".
+std::vector<std::string> MarkdownLinks(const std::string& page) {
+  std::vector<std::string> links;
+  for (const std::string& line : MarkdownProse(page)) {
+    for (std::size_t at = line.find("]("); at != std::string::npos; at = line.find("](", at + 2)) {
+      const std::size_t end = line.find(')', at + 2);
+      if (end != std::string::npos) {
+        links.push_back(line.substr(at + 2, end - at - 2));
+      }
+    }
+  }
+  return links;
 }
 
 bool StartsWith(const std::string& text, const std::string& start) {
@@ -186,10 +266,13 @@ TEST_F(DebianPackage, HoldsTheProgramItsLibrariesAndDocumentsWhereDebianKeepsThe
            "usr/share/doc/quorvin-probe/changelog.gz",
            "usr/share/doc/quorvin-probe/examples/60-quorvin-parport.rules",
            "usr/share/doc/quorvin-probe/examples/quorvin-parport.conf",
+           "usr/share/doc/quorvin-probe/doc/simulator.md",
+           "usr/share/doc/quorvin-probe/doc/timing-write-cycle.svg",
            "usr/share/man/man1/quorvin-probe.1.gz",
        }) {
     EXPECT_EQ(files.count(document), 1u) << document;
   }
+  EXPECT_EQ(files.count("usr/share/man/man1/quorvin-trace.1.gz"), kHasTraceProgram ? 1u : 0u);
   // Nothing for /etc or a service: the examples stay examples.
   EXPECT_EQ(Under(files, "usr/").size(), files.size());
   for (const auto& [path, attributes] : files) {
@@ -232,19 +315,84 @@ TEST_F(DebianPackage, TheNewestChangelogEntryIsThisVersion) {
       << text.standardOutput;
 }
 
-TEST_F(DebianPackage, LintianFindsNoErrors) {
-  if (std::string(QUORVIN_LINTIAN).empty()) {
-    GTEST_SKIP() << "not found: lintian (QUORVIN_LINTIAN)";
-  }
+// lintian, with its informational tags too: no error, no warning, and none
+// of the hardening tags, which say that a binary lacks one of the
+// distribution's hardening flags.
+TEST_F(DebianPackage, LintianReportsNoErrorNoWarningAndNoHardeningTag) {
   const ProgramResult verdict =
-      RunTool({QUORVIN_LINTIAN, "--fail-on", "error", "--tag-display-limit", "0", "--display-info",
-               package->File().string()});
+      RunTool({QUORVIN_LINTIAN, "--fail-on", "error,warning", "--tag-display-limit", "0",
+               "--display-info", package->File().string()});
   EXPECT_EQ(verdict.exitCode, 0) << verdict.standardOutput << verdict.standardError;
   for (const std::string& line : Lines(verdict.standardOutput)) {
     EXPECT_FALSE(StartsWith(line, "E: ")) << line;
+    EXPECT_FALSE(StartsWith(line, "W: ")) << line;
+    EXPECT_EQ(line.find(": hardening-"), std::string::npos) << line;
   }
   // What it does report, for the reader of the test's output.
   std::cout << verdict.standardOutput;
+}
+
+// The README of the sources, for the user, and the pages it links to: every
+// link, and every heading it names, is found inside the package's documents.
+TEST_F(DebianPackage, ThePackagedReadmeIsTheUsersAndEveryLinkFindsItsPage) {
+  const fs::path documents = Unpacked() / "usr/share/doc/quorvin-probe";
+  EXPECT_EQ(ReadText(documents / "README.md"), ReadText(QUORVIN_README_FILE));
+  std::size_t pages = 0;
+  std::size_t links = 0;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(documents)) {
+    if (entry.path().extension() != ".md") {
+      continue;
+    }
+    ++pages;
+    const std::string page = entry.path().lexically_relative(documents).generic_string();
+    for (const std::string& link : MarkdownLinks(ReadText(entry.path()))) {
+      ++links;
+      EXPECT_EQ(link.find("://"), std::string::npos) << page << ": " << link;
+      const std::size_t hash = link.find('#');
+      const std::string path = link.substr(0, hash);
+      const fs::path target =
+          path.empty() ? entry.path() : (entry.path().parent_path() / path).lexically_normal();
+      const std::string inside = target.lexically_relative(documents).generic_string();
+      EXPECT_FALSE(inside.empty() || StartsWith(inside, "..")) << page << ": " << link;
+      if (!fs::is_regular_file(target)) {
+        ADD_FAILURE() << page << ": " << link << " points nowhere";
+        continue;
+      }
+      if (hash != std::string::npos) {
+        EXPECT_EQ(MarkdownAnchors(ReadText(target)).count(link.substr(hash + 1)), 1u)
+            << page << ": " << link << " names no heading of " << inside;
+      }
+    }
+  }
+  EXPECT_GT(pages, 1u);
+  EXPECT_GT(links, 10u);
+}
+
+// In Debian's machine-readable format: every file under the one licence,
+// whose text is word for word that of LICENSE in the sources.
+TEST_F(DebianPackage, StatesItsLicenceInTheMachineReadableFormat) {
+  const std::vector<std::string> paragraphs =
+      Paragraphs(ReadText(Unpacked() / "usr/share/doc/quorvin-probe/copyright"));
+  ASSERT_EQ(paragraphs.size(), 3u);
+  EXPECT_TRUE(StartsWith(paragraphs[0],
+                         "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/"
+                         "1.0/\nUpstream-Name: quorvin-probe\n"))
+      << paragraphs[0];
+  EXPECT_EQ(paragraphs[1],
+            "Files: *\nCopyright: 2026 the quorvin-probe developers\nLicense: Expat\n");
+
+  // The licence's text: each line indented by one space, an empty one as " .".
+  ASSERT_TRUE(StartsWith(paragraphs[2], "License: Expat\n")) << paragraphs[2];
+  std::string text;
+  for (const std::string& line : Lines(paragraphs[2].substr(std::string("License: Expat\n").size()))) {
+    ASSERT_TRUE(StartsWith(line, " ")) << line;
+    text += (line == " ." ? "" : line.substr(1)) + "\n";
+  }
+  const std::string licence = ReadText(QUORVIN_LICENSE_FILE);
+  const std::size_t grant = licence.find("Permission is hereby granted");
+  ASSERT_NE(grant, std::string::npos);
+  EXPECT_EQ(text, licence.substr(grant));
+  EXPECT_NE(licence.find("Copyright (c) 2026 the quorvin-probe developers\n"), std::string::npos);
 }
 
 TEST_F(DebianPackage, TheUnpackedProgramStopsOnTheHardwareLibraryWithItsAdvice) {
@@ -256,14 +404,10 @@ TEST_F(DebianPackage, TheUnpackedProgramRunsOnTheSimulatorThroughTheLibraryPath)
                            Unpacked() / "usr/lib/quorvin/sim");
 }
 
-TEST_F(DebianPackage, TheManualPageRendersWithoutWarnings) {
-  if (std::string(QUORVIN_MAN).empty() || std::string(QUORVIN_LEXGROG).empty()) {
-    GTEST_SKIP() << "not found: man or lexgrog (man-db: QUORVIN_MAN, QUORVIN_LEXGROG)";
-  }
-  if (std::string(QUORVIN_GROFF).empty()) {
-    GTEST_SKIP() << "not found: groff (QUORVIN_GROFF)";
-  }
-  const fs::path page = Unpacked() / "usr/share/man/man1/quorvin-probe.1.gz";
+/// A manual page as man shows it, its words joined by single spaces however
+/// the lines are filled; also checks that groff and man have no warning on it
+/// and that lexgrog reads the whatis entry of `name`.
+std::string ManualPageWords(const fs::path& page, const std::string& name) {
   // Every warning groff has, on the page's source: man shows only some.
   ProgramRun typeset(PortLibrary::NotLoaded());
   typeset.command = {QUORVIN_GROFF, "-ww", "-man", "-z"};
@@ -276,29 +420,74 @@ TEST_F(DebianPackage, TheManualPageRendersWithoutWarnings) {
       RunTool({QUORVIN_MAN, "--warnings=w", "-l", page.string()}, {{"MANWIDTH", "80"}});
   EXPECT_EQ(shown.exitCode, 0);
   EXPECT_EQ(shown.standardError, "");
-  for (const char* section : {"NAME", "SYNOPSIS", "DESCRIPTION", "WHAT IT TOUCHES", "ENVIRONMENT",
-                              "EXIT STATUS", "FILES"}) {
-    EXPECT_NE(shown.standardOutput.find(std::string("\n") + section + "\n"), std::string::npos)
-        << section;
-  }
-  // Words as the page shows them, however the lines are filled.
   std::string words;
   for (const std::string& line : Lines(shown.standardOutput)) {
+    // A section heading stands alone at the margin.
+    if (!line.empty() && line[0] != ' ') {
+      words += "[" + line + "] ";
+    }
     std::istringstream stream(line);
     std::string word;
     while (stream >> word) {
       words += word + " ";
     }
   }
-  for (const char* mentioned : {"QUORVIN_PARPORT", "QUORVIN_TRACE", "parport_pc", "ppdev",
-                                "the group lp", "/usr/lib/quorvin/sim/libio.so"}) {
-    EXPECT_NE(words.find(mentioned), std::string::npos) << mentioned;
-  }
+
   // The whatis entry that man -k and apropos show.
   const ProgramResult whatis = RunTool({QUORVIN_LEXGROG, page.string()});
   EXPECT_EQ(whatis.exitCode, 0) << whatis.standardOutput;
-  EXPECT_NE(whatis.standardOutput.find("\"quorvin-probe - "), std::string::npos)
+  EXPECT_NE(whatis.standardOutput.find("\"" + name + " - "), std::string::npos)
       << whatis.standardOutput;
+  return words;
+}
+
+void ExpectMentions(const std::string& words, const std::vector<std::string>& mentioned) {
+  for (const std::string& part : mentioned) {
+    EXPECT_NE(words.find(part), std::string::npos) << part << "\nin: " << words;
+  }
+}
+
+TEST_F(DebianPackage, EveryProgramHasItsManualPage) {
+  std::set<std::string> programs;
+  for (const fs::directory_entry& entry : fs::directory_iterator(Unpacked() / "usr/bin")) {
+    programs.insert(entry.path().filename().string());
+  }
+  EXPECT_EQ(programs.count("quorvin-trace"), kHasTraceProgram ? 1u : 0u);
+  std::set<std::string> pages;
+  for (const fs::directory_entry& entry :
+       fs::directory_iterator(Unpacked() / "usr/share/man/man1")) {
+    pages.insert(entry.path().filename().string());
+  }
+  std::set<std::string> expected;
+  for (const std::string& program : programs) {
+    expected.insert(program + ".1.gz");
+  }
+  EXPECT_EQ(pages, expected);
+}
+
+TEST_F(DebianPackage, TheProgramsManualPageRendersWithoutWarnings) {
+  const std::string words =
+      ManualPageWords(Unpacked() / "usr/share/man/man1/quorvin-probe.1.gz", "quorvin-probe");
+  ExpectMentions(words, {"[NAME]", "[SYNOPSIS]", "[DESCRIPTION]", "[WHAT IT TOUCHES]",
+                         "[ENVIRONMENT]", "[EXIT STATUS]", "[FILES]", "[SEE ALSO]"});
+  ExpectMentions(words, {"QUORVIN_PARPORT", "QUORVIN_TRACE", "parport_pc", "ppdev",
+                         "the group lp", "/usr/lib/quorvin/sim/libio.so", "no chip answered"});
+  // The trace tool and the decoder, under SEE ALSO.
+  const std::size_t seeAlso = words.find("[SEE ALSO]");
+  ASSERT_NE(seeAlso, std::string::npos);
+  ExpectMentions(words.substr(seeAlso),
+                 {"quorvin-trace(1)", "/usr/share/quorvin/sigrok-decoders/quorvin/"});
+}
+
+TEST_F(DebianPackage, TheTraceToolsManualPageRendersWithoutWarnings) {
+  const std::string words =
+      ManualPageWords(Unpacked() / "usr/share/man/man1/quorvin-trace.1.gz", "quorvin-trace");
+  ExpectMentions(words, {"[NAME]", "[SYNOPSIS]", "[DESCRIPTION]", "[SUBCOMMANDS]",
+                         "[EXIT STATUS]", "[EXAMPLES]", "[SEE ALSO]"});
+  // Every subcommand and option the tool takes today.
+  ExpectMentions(words, {"decode", "--operations", "--accesses", "check", "--allowance", "vcd",
+                         "--pins", "--output", "--gtkw", "wavejson", "--from", "--to", "--lines",
+                         "--cycle", "--help", "--version", "quorvin-probe(1)", "QUORVIN_TRACE"});
 }
 
 class Tarball : public ::testing::Test {

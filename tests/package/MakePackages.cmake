@@ -1,8 +1,14 @@
-# The tests' packaging step: a fresh folder OUTPUT, and in it the packages
-# cpack makes with the GENERATORS (a list) from the build tree's CONFIG.
+# The tests' packaging step: in the folder OUTPUT, which holds every package a
+# build makes, the packages cpack makes with the GENERATORS (a list) from the
+# build tree's CONFIG, after removing the earlier ones, whose names match
+# the globs of REMOVE.
 #   cmake -DCPACK=<cpack> -DCONFIG=<CPackConfig.cmake> -DOUTPUT=<folder>
-#         -DGENERATORS=<DEB;TGZ> -P MakePackages.cmake
-file(REMOVE_RECURSE "${OUTPUT}")
+#         -DGENERATORS=<DEB;TGZ> -DREMOVE=<globs> -P MakePackages.cmake
+list(TRANSFORM REMOVE PREPEND "${OUTPUT}/")
+file(GLOB earlier ${REMOVE})
+if(earlier)
+  file(REMOVE ${earlier})
+endif()
 list(JOIN GENERATORS "$<SEMICOLON>" generators)
 execute_process(
   COMMAND "${CPACK}" -G "${GENERATORS}" --config "${CONFIG}" -B "${OUTPUT}"

@@ -1,8 +1,8 @@
 // The Windows zip that cpack made from one Windows build tree (the tests'
-// packaging step), unpacked
-// and run under wine as a user would: the program alone finds no io.dll
-// (the simulator's is in a subfolder of its own), and with the simulator's
-// io.dll copied beside it gives the full report.
+// packaging step), unpacked and run under wine as a user would: as unpacked,
+// the hardware io.dll beside the program asks for InpOut; with InpOut (the
+// tree's stand-in for it) beside it, or with the simulator's io.dll copied
+// over the hardware one, it gives the full report.
 
 #include <gtest/gtest.h>
 
@@ -93,19 +93,20 @@ class WindowsZip : public ::testing::Test {
   static inline std::string log;
 };
 
-TEST_F(WindowsZip, HoldsTheProgramItsReadmeAndTheSimulatorInASubfolder) {
+TEST_F(WindowsZip, HoldsTheProgramsTheHardwareLibraryTheLicenceAndTheSimulatorInASubfolder) {
   std::set<std::string> files;
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(Folder())) {
     if (entry.is_regular_file()) {
       files.insert(entry.path().lexically_relative(Folder()).generic_string());
     }
   }
-  const std::set<std::string> expected = {"quorvin-probe.exe", "quorvin-trace.exe", "README.txt",
-                                          "simulator/io.dll"};
+  // No InpOut: it is not ours to ship.
+  const std::set<std::string> expected = {"quorvin-probe.exe", "io.dll",      "quorvin-trace.exe",
+                                          "README.txt",        "LICENSE.txt", "simulator/io.dll"};
   EXPECT_EQ(files, expected);
 }
 
-TEST_F(WindowsZip, TheReadmeHasWindowsLineEndsAndSaysWhereIoDllGoes) {
+TEST_F(WindowsZip, TheReadmeHasWindowsLineEndsAndSaysWhereIoDllAndInpOutGo) {
   const std::string readme = ReadBytes(Folder() / "README.txt");
   ASSERT_FALSE(readme.empty());
   std::size_t lineEnds = 0;
@@ -117,38 +118,57 @@ TEST_F(WindowsZip, TheReadmeHasWindowsLineEndsAndSaysWhereIoDllGoes) {
   }
   EXPECT_GT(lineEnds, 0u);
   EXPECT_EQ(readme.substr(readme.size() - 2), "\r\n");
-  for (const char* said : {"beside quorvin-probe.exe", "system folder",
-                           "never loads io.dll from the current directory",
-                           "Copy simulator\\io.dll beside quorvin-probe.exe",
-                           "set QUORVIN_TRACE=run.trace", "quorvin-trace.exe decode run.trace"}) {
+  const std::string inpOut = QUORVIN_INPOUT_FILE;
+  for (const std::string& said :
+       {std::string("beside quorvin-probe.exe"), std::string("system folder"),
+        std::string("never loads io.dll from the current directory"),
+        std::string("Copy simulator\\io.dll over the io.dll beside quorvin-probe.exe"),
+        "Put InpOut's " + inpOut + " beside quorvin-probe.exe", std::string("InstallDriver.exe"),
+        std::string("set QUORVIN_PORT_BASE=0xD010"),
+        std::string("set QUORVIN_TRACE=run.trace"),
+        std::string("quorvin-trace.exe decode run.trace")}) {
     EXPECT_NE(readme.find(said), std::string::npos) << said;
   }
   // The markers of the examples' test are for the source, not the user.
   EXPECT_EQ(readme.find("<!--"), std::string::npos);
   EXPECT_EQ(readme.find("$QUORVIN_"), std::string::npos);
+  EXPECT_EQ(readme.find('@'), std::string::npos) << "a setting of the build was not filled in";
 }
 
-// Started in its own folder, as a user who unzips it runs it: the simulator
-// one folder down is not found.
-TEST_F(WindowsZip, TheProgramAloneFindsNoLibrary) {
-  const ProgramResult result =
-      RunUnderWine(Folder() / "quorvin-probe.exe", Folder(), PortLibrary::Missing());
-  EXPECT_EQ(result.exitCode, 1) << result.standardError;
-  EXPECT_TRUE(StartsWith(result.standardOutput, WithCrLf("IO driver is not initialized!\n")))
-      << result.standardOutput;
-}
-
-// As its README.txt tells the user: copy simulator\io.dll beside the program.
-TEST_F(WindowsZip, WithTheSimulatorBesideItTheProgramGivesTheFullReport) {
-  fs::copy_file(Folder() / "simulator" / "io.dll", Folder() / "io.dll");
-  const ProgramResult result = RunUnderWine(Folder() / "quorvin-probe.exe", Folder(),
-                                            PortLibrary::File(Folder() / "simulator" / "io.dll"));
+void ExpectFullReport(const ProgramResult& result) {
   EXPECT_EQ(result.exitCode, 0) << result.standardError;
   const std::string report = WithCrLf(testing_support::kDefaultSimulatedReport);
   ASSERT_TRUE(StartsWith(result.standardOutput, report)) << result.standardOutput;
   // Then the command processor's own pause prompt.
   EXPECT_NE(result.standardOutput.find("Press any key", report.size()), std::string::npos)
       << result.standardOutput;
+}
+
+// Started in its own folder, as a user who unzips it runs it: the hardware
+// io.dll stops the run before any port access, saying where InpOut goes.
+TEST_F(WindowsZip, AsUnpackedTheProgramAsksForInpOut) {
+  const ProgramResult result = RunUnderWine(Folder() / "quorvin-probe.exe", Folder(),
+                                            PortLibrary::File(Folder() / "io.dll"));
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.standardOutput, "") << "the run went on";
+  EXPECT_TRUE(StartsWith(result.standardError, std::string("io (parallel port): ") +
+                                                   QUORVIN_INPOUT_FILE + " is in neither "))
+      << result.standardError;
+}
+
+// As its README.txt tells the user: InpOut's DLL beside the program.
+TEST_F(WindowsZip, WithInpOutBesideItTheProgramGivesTheFullReport) {
+  fs::copy_file(QUORVIN_INPOUT_DOUBLE, Folder() / QUORVIN_INPOUT_FILE);
+  ExpectFullReport(RunUnderWine(Folder() / "quorvin-probe.exe", Folder(),
+                                PortLibrary::File(Folder() / "io.dll")));
+}
+
+// As its README.txt tells the user: simulator\io.dll over the hardware one.
+TEST_F(WindowsZip, WithTheSimulatorInPlaceOfTheHardwareLibraryTheProgramGivesTheFullReport) {
+  fs::copy_file(Folder() / "simulator" / "io.dll", Folder() / "io.dll",
+                fs::copy_options::overwrite_existing);
+  ExpectFullReport(RunUnderWine(Folder() / "quorvin-probe.exe", Folder(),
+                                PortLibrary::File(Folder() / "simulator" / "io.dll")));
 }
 
 }  // namespace

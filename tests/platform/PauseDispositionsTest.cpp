@@ -1,6 +1,7 @@
-// The pause in a program that set up its own signal dispositions before it,
-// as a port library does to write out its trace when a signal ends the run.
-// The pause runs in a job of a shell on a pseudo-terminal.
+// The pause in a program that set up signal dispositions of its own before
+// it: the pause takes over only the signals left at their default, and gives
+// every disposition back. The pause runs in a job of a shell on a
+// pseudo-terminal.
 
 #include <signal.h>
 #include <unistd.h>
@@ -19,27 +20,22 @@
 namespace {
 
 using testing_support::ExitedWith;
-using testing_support::KilledBy;
 using testing_support::Pseudoterminal;
 using testing_support::SettingsText;
 using testing_support::TerminalJob;
 
 constexpr char kPrompt[] = "Press any key to continue . . . ";
-constexpr int kSignalsToEnd[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr int kSignalsOfThePause[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT};
+constexpr int kSignalsToEnd[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM};
+constexpr int kSignalsOfThePause[] = {SIGINT, SIGTERM, SIGHUP,  SIGQUIT, SIGTSTP,
+                                      SIGCONT, SIGPIPE, SIGUSR1, SIGALRM};
 
 void Say(const char* text) {
   const ssize_t ignored = write(STDOUT_FILENO, text, std::strlen(text));
   static_cast<void>(ignored);
 }
 
-// Writes out what it holds and lets the signal end the program as the
-// default does, the way the port library's handler treats its trace.
-void EarlierHandler(int signal) {
-  Say("earlier handler ran\n");
-  ::signal(signal, SIG_DFL);
-  raise(signal);
-}
+// A handler of the program's own, which lets it go on.
+void EarlierHandler(int) { Say("earlier handler ran\n"); }
 
 void Install(int signal, void (*handler)(int)) {
   struct sigaction action {};
@@ -77,7 +73,7 @@ class PauseAfterEarlierDispositions : public ::testing::Test {
 class PauseAfterEarlierHandler : public PauseAfterEarlierDispositions,
                                  public ::testing::WithParamInterface<int> {};
 
-TEST_P(PauseAfterEarlierHandler, RunsItOnTheUserTerminalAndTheSignalEndsTheProgram) {
+TEST_P(PauseAfterEarlierHandler, LeavesTheSignalToItAndTheKeyStillEndsThePause) {
   const int signal = GetParam();
   ASSERT_NO_FATAL_FAILURE(StartAndWaitForThePrompt([] {
     for (const int each : kSignalsToEnd) {
@@ -86,9 +82,12 @@ TEST_P(PauseAfterEarlierHandler, RunsItOnTheUserTerminalAndTheSignalEndsTheProgr
     PauseThenSay("the pause returned\n");
   }));
   job->Signal(signal);
-  EXPECT_EQ(job->NextChange(), KilledBy(signal));
+  ASSERT_TRUE(terminal.WaitForOutput("earlier handler ran"));
+  terminal.Type("k");
+  EXPECT_EQ(job->NextChange(), ExitedWith(0));
   EXPECT_EQ(SettingsNow(), userSettingsText);
-  EXPECT_EQ(terminal.FinalOutput(), std::string(kPrompt) + "earlier handler ran\r\n");
+  EXPECT_EQ(terminal.FinalOutput(),
+            std::string(kPrompt) + "earlier handler ran\r\n\r\nthe pause returned\r\n");
 }
 
 std::string CaseName(const ::testing::TestParamInfo<int>& info) {
@@ -98,14 +97,16 @@ std::string CaseName(const ::testing::TestParamInfo<int>& info) {
 INSTANTIATE_TEST_SUITE_P(Signals, PauseAfterEarlierHandler, ::testing::ValuesIn(kSignalsToEnd),
                          CaseName);
 
+constexpr int kIgnored[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGPIPE, SIGUSR1, SIGALRM};
+
 TEST_F(PauseAfterEarlierDispositions, IgnoredSignalsStayIgnoredAndTheKeyStillEndsIt) {
   ASSERT_NO_FATAL_FAILURE(StartAndWaitForThePrompt([] {
-    for (const int each : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP}) {
+    for (const int each : kIgnored) {
       Install(each, SIG_IGN);
     }
     PauseThenSay("the pause returned\n");
   }));
-  for (const int each : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP}) {
+  for (const int each : kIgnored) {
     job->Signal(each);
   }
   // Signals sent before the key are taken before the read can return it.
@@ -146,6 +147,12 @@ TEST_F(PauseAfterEarlierDispositions, GivesEachHandlerAndTheSignalMaskBack) {
         Say(sigabbrev_np(kSignalsOfThePause[i]));
         Say("\n");
       }
+    }
+    // One left at its default, which the pause took over, is back at it.
+    struct sigaction usr2 {};
+    sigaction(SIGUSR2, nullptr, &usr2);
+    if (usr2.sa_handler != SIG_DFL) {
+      Say("changed: USR2\n");
     }
     Say("checked\n");
     _exit(0);

@@ -82,11 +82,12 @@ TEST_F(PauseOnTerminal, AnArrowKeyLeavesNothingForTheNextProgram) {
 }
 
 std::string CaseName(const ::testing::TestParamInfo<int>& info) {
-  return testing_support::SignalName(info.param);
+  return info.param == SIGRTMIN ? "SIGRTMIN" : testing_support::SignalName(info.param);
 }
 
 // Signal keys are off during the pause, so these come from kill, a closed
-// terminal window or the system shutting down.
+// terminal window, the system shutting down, a timer, a reader that went
+// away or a limit: every signal whose default ends the program.
 class PauseOnTerminalEndedBySignal : public PauseOnTerminal,
                                      public ::testing::WithParamInterface<int> {};
 
@@ -100,7 +101,9 @@ TEST_P(PauseOnTerminalEndedBySignal, GivesTheTerminalBackAndEndsAsTheSignalDoes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, PauseOnTerminalEndedBySignal,
-                         ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT), CaseName);
+                         ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1,
+                                           SIGUSR2, SIGALRM, SIGXFSZ, SIGVTALRM, SIGRTMIN),
+                         CaseName);
 
 // A job stopped by SIGTSTP (kill -TSTP; the keyboard's Ctrl-Z is off) or by
 // SIGSTOP, then brought back with fg.

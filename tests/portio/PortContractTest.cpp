@@ -1,7 +1,7 @@
 // Every port library keeps one rule for where it answers: the three registers
 // of the port it drives, and for any other port a stopped run; and it gives
-// those registers one meaning. The simulated programmer and the parallel port
-// through ppdev against the same tables.
+// those registers one meaning. The simulated programmer, the parallel port
+// through ppdev and the one through InpOut against the same tables.
 
 #include <gtest/gtest.h>
 
@@ -13,18 +13,24 @@
 #include <vector>
 
 #include "FakeDeviceCalls.h"
+#include "FakeInpOut.h"
 #include "NamedCase.h"
-#include "ParportBackend.h"
-#include "PortBackend.h"
-#include "SimulatedPortBackend.h"
+#include "portio/common/PortBackend.h"
+#include "portio/inpout/InpOutBackend.h"
+#include "portio/ppdev/ParportBackend.h"
+#include "portio/sim/SimulatedPortBackend.h"
 
 namespace {
 
 /// One port library's backend, with the stops it asked for.
 struct Library {
   fake::DeviceCalls calls;  // the ppdev library's kernel, which outlives its backend
+  fake::InpOut inpOut;      // the InpOut library's DLL, likewise
   std::vector<std::string> stops;
   std::unique_ptr<portio::PortBackend> backend;
+
+  /// Every call that went below the backend, to a kernel or a DLL.
+  std::size_t CallsBelow() const { return calls.calls.size() + inpOut.accesses.size(); }
 };
 
 struct LibraryCase : testing_support::NamedCase {
@@ -50,6 +56,12 @@ void MakeParport(Library& library) {
         choice.device = "/dev/parport0";
         return choice;
       },
+      [&library](const std::string& message) { library.stops.push_back(message); });
+}
+
+void MakeInpOut(Library& library) {
+  library.backend = std::make_unique<inpout::InpOutBackend>(
+      library.inpOut, nullptr,
       [&library](const std::string& message) { library.stops.push_back(message); });
 }
 
@@ -90,10 +102,10 @@ TEST_P(PortContract, AnswersAtItsThreeRegistersAndStopsTheRunElsewhere) {
         EXPECT_NE(library.stops.front().find(port), std::string::npos)
             << library.stops.front() << " does not name the port";
         // Once stopped, nothing more reaches the port.
-        const std::size_t deviceCalls = library.calls.calls.size();
+        const std::size_t callsBelow = library.CallsBelow();
         library.backend->Write(0x378, 0x01);
         EXPECT_EQ(library.backend->Read(0x378), 0xFF);
-        EXPECT_EQ(library.calls.calls.size(), deviceCalls);
+        EXPECT_EQ(library.CallsBelow(), callsBelow);
         EXPECT_EQ(library.stops.size(), 1U);
       }
     }
@@ -124,7 +136,8 @@ TEST_P(PortContract, GivesEachRegisterItsOneMeaning) {
 
 INSTANTIATE_TEST_SUITE_P(Libraries, PortContract,
                          ::testing::Values(LibraryCase{{"Simulated"}, MakeSimulated},
-                                           LibraryCase{{"Parport"}, MakeParport}),
+                                           LibraryCase{{"Parport"}, MakeParport},
+                                           LibraryCase{{"InpOut"}, MakeInpOut}),
                          testing_support::CaseName{});
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "SettingValue.h"
+#include "portio/common/SettingValue.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "DeviceLookup.h"
 #include "ProgramRunner.h"
+#include "portio/ppdev/DeviceLookup.h"
 
 namespace {
 

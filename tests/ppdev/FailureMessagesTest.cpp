@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "FailureMessages.h"
+#include "portio/ppdev/FailureMessages.h"
 
 namespace {
 

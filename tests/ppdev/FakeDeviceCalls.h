@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "DeviceCalls.h"
+#include "portio/ppdev/DeviceCalls.h"
 
 namespace fake {
 

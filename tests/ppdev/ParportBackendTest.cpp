@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "FailureMessages.h"
 #include "FakeDeviceCalls.h"
-#include "ParportBackend.h"
+#include "portio/ppdev/FailureMessages.h"
+#include "portio/ppdev/ParportBackend.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include "FakeDeviceCalls.h"
 #include "NamedCase.h"
-#include "ParportDevice.h"
+#include "portio/ppdev/ParportDevice.h"
 
 namespace {
 

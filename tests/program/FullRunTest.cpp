@@ -89,7 +89,9 @@ struct StatusCase : testing_support::NamedCase {
 
 class FixedStatusTest : public ::testing::TestWithParam<StatusCase> {};
 
-TEST_P(FixedStatusTest, ReportsTheSameByteEverywhere) {
+// A status register that never moves is a bus that no chip drives: the
+// report stands as it is, and standard error says that no chip answered.
+TEST_P(FixedStatusTest, ReportsTheSameByteEverywhereAndSaysNoChipAnswered) {
   const StatusCase& c = GetParam();
   const StagedProgram staged(QUORVIN_SIM_LIBRARY);
   const ProgramResult result = staged.Run({{"QUORVIN_SIM_STATUS", c.status}});
@@ -98,6 +100,9 @@ TEST_P(FixedStatusTest, ReportsTheSameByteEverywhere) {
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.standardOutput, OutputEndingInPause("Initialized - OK\n\n#1: " + line +
                                                        "#2: " + line + "#3: " + line + "\n"));
+  EXPECT_EQ(result.standardError,
+            ConsoleText("quorvin-probe: no chip answered (#1 read 0x" + b + " 0x" + b +
+                        "): check the programmer's power, its cable and the port\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Status, FixedStatusTest,
@@ -106,6 +111,34 @@ INSTANTIATE_TEST_SUITE_P(Status, FixedStatusTest,
                                            StatusCase{"AlwaysLow", "0x00", "FF"},
                                            StatusCase{"OnlyBit6Low", "0xBF", "FF"}),
                          testing_support::CaseName());
+
+struct ChipCase : testing_support::NamedCase {
+  const char* manufacturer;
+  const char* device;
+  const char* firstLine;
+};
+
+class AnsweringChipTest : public ::testing::TestWithParam<ChipCase> {};
+
+// Any chip whose id bytes are not both 0x00 or both 0xFF answered: nothing
+// but the report is said.
+TEST_P(AnsweringChipTest, GetsTheReportAlone) {
+  const ChipCase& c = GetParam();
+  const StagedProgram staged(QUORVIN_SIM_LIBRARY);
+  const ProgramResult result = staged.Run(
+      {{"QUORVIN_SIM_MANUFACTURER_ID", c.manufacturer}, {"QUORVIN_SIM_DEVICE_ID", c.device}});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_NE(result.standardOutput.find(ConsoleText(c.firstLine)), std::string::npos)
+      << result.standardOutput;
+  EXPECT_EQ(result.standardError, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chip, AnsweringChipTest,
+    ::testing::Values(ChipCase{"Default", "", "", "#1: [00]=0xDA; [01]=0x45\n"},
+                      ChipCase{"ManufacturerOne", "0x01", "", "#1: [00]=0x01; [01]=0x45\n"},
+                      ChipCase{"AllOnesThenZeros", "0xFF", "0x00", "#1: [00]=0xFF; [01]=0x00\n"}),
+    testing_support::CaseName());
 
 TEST(FullRunSettings, TheFirstLineShowsTheChipsIdBytes) {
   const StagedProgram staged(QUORVIN_SIM_LIBRARY);

@@ -1,10 +1,11 @@
 // Where the port trace goes and that it is whole: the file it replaces, the
-// runs that share it, the paths it cannot be written to.
+// runs that share it, and the paths it cannot be written to.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ProgramRunner.h"
@@ -21,16 +22,53 @@ using testing_support::TracedAccess;
 
 constexpr std::size_t kAccessesOfACompleteRun = 2370;
 
+#if defined(_WIN32)
+constexpr bool kSecondRunIsRefused = true;
+#else
+constexpr bool kSecondRunIsRefused = false;
+#endif
+
 TEST(TraceFile, ReplacesWhatThePathHeldWithTheWholeTrace) {
   const StagedProgram staged(QUORVIN_SIM_LIBRARY);
   staged.Folder().Write("trace.txt", "what was here before\n");
   ASSERT_EQ(staged.Run().exitCode, 0);
   const std::vector<TracedAccess> trace = ReadTrace(staged.TracePath());
   EXPECT_EQ(trace.size(), kAccessesOfACompleteRun);
-  // Nothing is left beside it: the temporary file became the trace.
+  // Nothing is left beside it: the trace is written in place.
   EXPECT_EQ(std::distance(fs::directory_iterator(staged.Folder().Path()), fs::directory_iterator()),
             3)
       << "only the program, its library and the trace";
+}
+
+// Runs started together, tracing to one path: each writes a file of its own
+// (on Windows, where a file being written cannot be replaced, a later run is
+// refused before it touches the port instead), so the trace is one whole run.
+TEST(TraceFile, RunsStartedTogetherNeverMixTheirLines) {
+  const StagedProgram staged(QUORVIN_SIM_LIBRARY);
+  std::vector<ProgramResult> results(3);
+  std::vector<std::thread> runs;
+  for (ProgramResult& result : results) {
+    runs.emplace_back([&staged, &result] { result = staged.Run(); });
+  }
+  for (std::thread& run : runs) {
+    run.join();
+  }
+  const std::string path = staged.TracePath().string();
+  for (const ProgramResult& result : results) {
+    if (result.exitCode != 0) {
+      EXPECT_TRUE(kSecondRunIsRefused) << result.standardError;
+      EXPECT_EQ(result.standardOutput, "");
+      EXPECT_EQ(result.standardError,
+                ConsoleText("io: cannot write the port trace to " + path + " (QUORVIN_TRACE=" +
+                            path + "): Permission denied\n"));
+    }
+  }
+  const std::vector<TracedAccess> trace = ReadTrace(staged.TracePath());
+  EXPECT_EQ(trace.size(), kAccessesOfACompleteRun);
+  for (std::size_t i = 1; i < trace.size(); ++i) {
+    ASSERT_GE(trace[i].nanoseconds, trace[i - 1].nanoseconds)
+        << "the lines of two runs are mixed at line " << i + 1;
+  }
 }
 
 TEST(TraceFile, APathThatCannotBeWrittenStopsTheRunBeforeThePortIsTouched) {

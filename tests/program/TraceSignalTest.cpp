@@ -1,12 +1,14 @@
-// The port trace on POSIX systems: kept whole when a signal ends the run,
-// never at the expense of a file in use, written directly to what is not a
-// regular file, and a run whose trace is lost fails.
+// The port trace on POSIX systems: every access on disk the moment after it
+// is made, however the run ends; never at the expense of a file in use;
+// appended to what is not a regular file; and a run whose trace cannot be
+// written stops.
 
 #include <signal.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -18,30 +20,45 @@
 #include "ProgramRunner.h"
 #include "SimulatedReport.h"
 #include "StagedProgram.h"
+#include "TracePrefix.h"
+#include "trace/BusCycles.h"
+#include "trace/RunCheck.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::CompleteRunTraffic;
 using testing_support::Describe;
+using testing_support::kAccessesOfACompleteRun;
+using testing_support::NamesIn;
 using testing_support::OutputEndingInPause;
 using testing_support::ProgramResult;
 using testing_support::ProgramRun;
 using testing_support::ReadFile;
+using testing_support::ReadStartOfACompleteRun;
 using testing_support::ReadTrace;
 using testing_support::RunningProgram;
 using testing_support::StagedProgram;
 using testing_support::TracedAccess;
 
-constexpr std::size_t kAccessesOfACompleteRun = 2370;
+// Past the bring-up and well into the first probe: about 800 lines.
+constexpr std::uintmax_t kBytesInTheMiddleOfTheProbes = 20000;
 
-/// The port traffic of a complete run, without its timestamps.
-const std::string& CompleteRunTraffic() {
-  static const std::string traffic = [] {
-    const StagedProgram staged(QUORVIN_SIM_LIBRARY);
-    staged.Run();
-    return Describe(ReadTrace(staged.TracePath()));
-  }();
-  return traffic;
+bool WaitForTraceSize(const fs::path& trace, std::uintmax_t size) {
+  for (int i = 0; i < 10000; ++i) {
+    std::error_code error;
+    if (fs::file_size(trace, error) >= size && !error) {
+      return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
+
+ProgramRun TracedRun(const StagedProgram& staged) {
+  ProgramRun run = staged.NewRun();
+  run.environment = {{"QUORVIN_TRACE", staged.TracePath().string()}};
+  return run;
 }
 
 struct SignalCase : testing_support::NamedCase {
@@ -51,60 +68,71 @@ struct SignalCase : testing_support::NamedCase {
 
 class TraceOnSignal : public ::testing::TestWithParam<SignalCase> {};
 
+// Whatever ends the run, SIGKILL included, the trace holds every access made
+// before it, each line whole, and no file is left beside it.
 TEST_P(TraceOnSignal, HoldsEveryAccessMadeAndTheSignalStillEndsTheRun) {
   const SignalCase& c = GetParam();
   const StagedProgram staged(QUORVIN_SIM_LIBRARY);
-  ProgramRun run = staged.NewRun();
-  run.environment = {{"QUORVIN_TRACE", staged.TracePath().string()}};
-  RunningProgram program(run);
-  // The bring-up is done when its line is out; 120 ms of probes follow.
-  ASSERT_TRUE(program.WaitForOutput(c.inThePause ? "Press any key" : "Initialized - OK\n"));
+  RunningProgram program(TracedRun(staged));
+  if (c.inThePause) {
+    ASSERT_TRUE(program.WaitForOutput("Press any key"));
+  } else {
+    ASSERT_TRUE(WaitForTraceSize(staged.TracePath(), kBytesInTheMiddleOfTheProbes));
+  }
   program.Signal(c.signal);
   const ProgramResult result = program.Wait();
   EXPECT_EQ(program.TerminatingSignal(), c.signal) << "exit code " << result.exitCode;
 
-  const std::vector<TracedAccess> trace = ReadTrace(staged.TracePath());
-  ASSERT_GE(trace.size(), 11U) << "the bring-up is in the trace";
-  const std::string traffic = Describe(trace);
-  EXPECT_EQ(CompleteRunTraffic().compare(0, traffic.size(), traffic), 0)
-      << "not the start of a complete run";
+  const std::string text = ReadFile(staged.TracePath());
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(text.back(), '\n') << "a line was cut";
+  const std::vector<TracedAccess> trace = ReadStartOfACompleteRun(staged.TracePath());
   if (c.inThePause) {
     EXPECT_EQ(trace.size(), kAccessesOfACompleteRun);
+  } else {
+    EXPECT_LT(trace.size(), kAccessesOfACompleteRun);
+    // The check says where the run was cut: after the trace's last line.
+    const trace::CheckResult check =
+        trace::CheckCycles(trace, trace::Decode(trace), trace::CompleteRun());
+    EXPECT_FALSE(check.matches);
+    EXPECT_EQ(check.line, trace.back().line) << check.message;
+    EXPECT_NE(check.message.find("the trace ends here"), std::string::npos) << check.message;
+  }
+  for (const std::string& name : NamesIn(staged.Folder().Path())) {
+    EXPECT_NE(name.front(), '.') << "left behind: " << name;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, TraceOnSignal,
-                         ::testing::Values(SignalCase{"InterruptDuringProbes", SIGINT, false},
+                         ::testing::Values(SignalCase{"KillDuringProbes", SIGKILL, false},
+                                           SignalCase{"InterruptDuringProbes", SIGINT, false},
                                            SignalCase{"TerminateDuringProbes", SIGTERM, false},
                                            SignalCase{"HangUpDuringProbes", SIGHUP, false},
                                            SignalCase{"QuitDuringProbes", SIGQUIT, false},
                                            SignalCase{"BrokenPipeDuringProbes", SIGPIPE, false},
+                                           SignalCase{"UserSignalDuringProbes", SIGUSR1, false},
+                                           SignalCase{"AlarmDuringProbes", SIGALRM, false},
+                                           SignalCase{"KillInPause", SIGKILL, true},
                                            SignalCase{"InterruptInPause", SIGINT, true},
                                            SignalCase{"TerminateInPause", SIGTERM, true},
-                                           SignalCase{"HangUpInPause", SIGHUP, true},
-                                           SignalCase{"QuitInPause", SIGQUIT, true},
-                                           SignalCase{"BrokenPipeInPause", SIGPIPE, true}),
+                                           SignalCase{"BrokenPipeInPause", SIGPIPE, true},
+                                           SignalCase{"UserSignalInPause", SIGUSR1, true},
+                                           SignalCase{"AlarmInPause", SIGALRM, true}),
                          testing_support::CaseName{});
 
-TEST(TraceFile, RunsTracingToOneFileLeaveOneWholeTrace) {
-  // Several runs held in the pause with all their port work done, then let
-  // go at once, so that they write their traces at the same time.
+TEST(TraceFile, RunsTracingToOneFileAtOnceNeverMixTheirLines) {
+  // Several runs started together, all writing their traces at the same
+  // time: each writes a file of its own, and the last one created keeps the
+  // name.
   const StagedProgram staged(QUORVIN_SIM_LIBRARY);
-  ProgramRun run = staged.NewRun();
-  run.environment = {{"QUORVIN_TRACE", staged.TracePath().string()}};
   std::vector<std::unique_ptr<RunningProgram>> programs;
   for (int i = 0; i < 4; ++i) {
-    programs.push_back(std::make_unique<RunningProgram>(run));
-    ASSERT_TRUE(programs.back()->WaitForOutput("Press any key"));
-  }
-  for (const auto& program : programs) {
-    program->CloseInput();
+    programs.push_back(std::make_unique<RunningProgram>(TracedRun(staged)));
   }
   for (const auto& program : programs) {
     EXPECT_EQ(program->Wait().exitCode, 0);
   }
   const std::vector<TracedAccess> trace = ReadTrace(staged.TracePath());
-  EXPECT_EQ(trace.size(), kAccessesOfACompleteRun);
   for (std::size_t i = 1; i < trace.size(); ++i) {
     ASSERT_GE(trace[i].nanoseconds, trace[i - 1].nanoseconds)
         << "the lines of two runs are mixed at line " << i + 1;
@@ -118,17 +146,7 @@ TEST(TraceFile, NamingTheLoadedLibraryLeavesTheRunningLibraryIntact) {
   const ProgramResult result = staged.Run({{"QUORVIN_TRACE", library.string()}});
   EXPECT_EQ(result.exitCode, 0) << "the mapped library was overwritten";
   EXPECT_EQ(result.standardOutput, OutputEndingInPause(testing_support::kDefaultSimulatedReport));
-  EXPECT_EQ(ReadTrace(library).size(), kAccessesOfACompleteRun) << "the last one wins, whole";
-}
-
-TEST(TraceFile, ATraceThatCannotBeWrittenFailsTheRun) {
-  const StagedProgram staged(QUORVIN_SIM_LIBRARY);
-  const ProgramResult result = staged.Run({{"QUORVIN_TRACE", "/dev/full"}});
-  EXPECT_EQ(result.exitCode, 1);
-  EXPECT_EQ(result.standardOutput, OutputEndingInPause(testing_support::kDefaultSimulatedReport));
-  EXPECT_EQ(result.standardError,
-            "io: cannot write the port trace to /dev/full (QUORVIN_TRACE=/dev/full): "
-            "No space left on device\n");
+  EXPECT_EQ(Describe(ReadTrace(library)), CompleteRunTraffic());
 }
 
 TEST(TraceFile, AControlCharacterInThePathIsShownEscaped) {
@@ -143,13 +161,26 @@ TEST(TraceFile, AControlCharacterInThePathIsShownEscaped) {
                                       "): No such file or directory\n");
 }
 
-TEST(TraceFile, GoesDirectlyToStandardOutputAfterTheReport) {
+// Into the file the program's output goes to, the trace goes through the
+// program's own stream: the report and the trace lines both stay whole.
+TEST(TraceFile, GoesToStandardOutputBesideTheReport) {
   const StagedProgram staged(QUORVIN_SIM_LIBRARY);
   const ProgramResult result = staged.Run({{"QUORVIN_TRACE", "/dev/stdout"}});
   EXPECT_EQ(result.exitCode, 0);
-  const std::string report = OutputEndingInPause(testing_support::kDefaultSimulatedReport);
-  ASSERT_EQ(result.standardOutput.compare(0, report.size(), report), 0) << result.standardOutput;
-  const fs::path rest = staged.Folder().Write("rest", result.standardOutput.substr(report.size()));
+  std::string report;
+  std::string traceLines;
+  std::size_t start = 0;
+  while (start < result.standardOutput.size()) {
+    const std::size_t end = result.standardOutput.find('\n', start);
+    const std::size_t next = end == std::string::npos ? result.standardOutput.size() : end + 1;
+    const std::string line = result.standardOutput.substr(start, next - start);
+    const bool isTraceLine = line.find(" out ") != std::string::npos ||
+                             line.find(" in ") != std::string::npos;
+    (isTraceLine ? traceLines : report) += line;
+    start = next;
+  }
+  EXPECT_EQ(report, OutputEndingInPause(testing_support::kDefaultSimulatedReport));
+  const fs::path rest = staged.Folder().Write("rest", traceLines);
   EXPECT_EQ(Describe(ReadTrace(rest)), CompleteRunTraffic());
 }
 

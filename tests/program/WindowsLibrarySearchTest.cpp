@@ -1,10 +1,5 @@
 // Where the built Windows program looks for io.dll: its own folder, then the
-// system folder, each by full path. The system folder of this test process is
-// the program's too: both have the same bitness, so a 32-bit pair on 64-bit
-// Windows sees the same redirected folder.
-
-#define NOMINMAX
-#include <windows.h>
+// system folder, each by full path.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +12,7 @@
 #include "ProgramRunner.h"
 #include "SimulatedReport.h"
 #include "StagedProgram.h"
+#include "SystemFolderFile.h"
 
 namespace {
 
@@ -28,53 +24,6 @@ using testing_support::ReadTrace;
 using testing_support::StagedProgram;
 
 constexpr const char* kNotInitialized = "IO driver is not initialized!\n";
-
-fs::path SystemFolder() {
-  wchar_t folder[MAX_PATH + 1] = {};
-  const UINT length = GetSystemDirectoryW(folder, MAX_PATH + 1);
-  return length > 0 && length <= MAX_PATH ? fs::path(folder) : fs::path();
-}
-
-/// An io.dll put in the system folder for the life of the object. Every other
-/// program test expects none there, so it is removed on every path out of a
-/// test; one that was there before is neither replaced nor removed.
-class SystemFolderLibrary {
- public:
-  explicit SystemFolderLibrary(const fs::path& library) {
-    const fs::path folder = SystemFolder();
-    if (folder.empty()) {
-      ADD_FAILURE() << "no system folder";
-      return;
-    }
-    const fs::path target = folder / kLibraryFile;
-    if (fs::exists(target)) {
-      ADD_FAILURE() << target << " is there already";
-      return;
-    }
-    std::error_code error;
-    fs::copy_file(library, target, error);
-    if (error) {
-      ADD_FAILURE() << "cannot copy " << library << " to " << target << ": " << error.message();
-      return;
-    }
-    placed = target;
-  }
-  ~SystemFolderLibrary() {
-    if (placed.empty()) {
-      return;
-    }
-    std::error_code error;
-    fs::remove(placed, error);
-    EXPECT_FALSE(error) << "cannot remove " << placed << ": " << error.message();
-  }
-  SystemFolderLibrary(const SystemFolderLibrary&) = delete;
-  SystemFolderLibrary& operator=(const SystemFolderLibrary&) = delete;
-
-  bool Placed() const { return !placed.empty(); }
-
- private:
-  fs::path placed;
-};
 
 void ExpectCompleteRun(const ProgramResult& result, const fs::path& trace) {
   EXPECT_EQ(result.exitCode, 0);
@@ -109,9 +58,9 @@ TEST_P(LibrarySearch, UsesTheFirstFolderThatHoldsIt) {
   } else if (c.inProgramFolder.empty()) {
     staged.Loads(testing_support::PortLibrary::File(c.inSystemFolder));
   }
-  std::optional<SystemFolderLibrary> system;
+  std::optional<testing_support::SystemFolderFile> system;
   if (!c.inSystemFolder.empty()) {
-    system.emplace(c.inSystemFolder);
+    system.emplace(c.inSystemFolder, kLibraryFile);
     ASSERT_TRUE(system->Placed());
   }
   const ProgramResult result = staged.Run();

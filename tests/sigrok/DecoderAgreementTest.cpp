@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <limits>
+#include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -74,7 +78,11 @@ Decoded FromTraceDecoder(const std::string& output) {
       continue;
     }
     const bool nested = textAt - at > 2;
-    const std::string text = line.substr(textAt);
+    std::string text = line.substr(textAt);
+    // "cycle 7: write 0x05555 <- 0xAA": the cycle's number is decode's own.
+    if (text.rfind("cycle ", 0) == 0 && text.find(": ") != std::string::npos) {
+      text = text.substr(text.find(": ") + 2);
+    }
     // A wait stands at the left even where it falls within a command (the
     // scheduler took the processor between two accesses): it ends none.
     if (text.rfind("wait ", 0) == 0) {
@@ -147,6 +155,202 @@ TEST(DecoderAgreement, SigrokFindsInTheCompleteRunsPinsWhatTheTraceDecoderFinds)
   const Decoded decoded = FromCapture(DecodeCapture(vcd));
   EXPECT_EQ(decoded.cycles, expected.cycles);
   EXPECT_EQ(decoded.commands, expected.commands);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+/// The trace line where each cycle begins, by decode's numbers ("cycle 8:").
+std::map<int, std::size_t> CycleStarts(const std::string& decoded) {
+  std::map<int, std::size_t> starts;
+  const std::regex cycle(R"( *\d+\.\d{3} us  line +(\d+)  +cycle (\d+): .*)");
+  for (const std::string& line : Lines(decoded)) {
+    std::smatch match;
+    if (std::regex_match(line, match, cycle)) {
+      starts[std::stoi(match[2])] = std::stoul(match[1]);
+    }
+  }
+  return starts;
+}
+
+/// `lines` with every gap longer than 100 us cut to that: the cycles stay
+/// what they are, and sigrok reads a tenth of a millisecond per wait instead
+/// of twenty.
+std::string Shortened(const std::vector<std::string>& lines) {
+  std::string text;
+  std::int64_t shown = 1000;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) {
+      const std::int64_t gap = std::stoll(lines[i]) - std::stoll(lines[i - 1]);
+      shown += std::max<std::int64_t>(0, std::min<std::int64_t>(gap, 100000));
+    }
+    text += std::to_string(shown) + lines[i].substr(lines[i].find(' ')) + "\n";
+  }
+  return text;
+}
+
+struct Malformed {
+  const char* name;
+  /// The run's trace lines, changed; `start` gives the first trace line of
+  /// each cycle (from 1).
+  std::vector<std::string> (*change)(std::vector<std::string> lines,
+                                     const std::map<int, std::size_t>& start);
+  /// What the decoder warns of it.
+  const char* warning;
+};
+
+using Lines_ = std::vector<std::string>;
+using Starts = std::map<int, std::size_t>;
+
+// Cycle 8 is the write of 0x55 to 0x2AAA: its first line clears parallel
+// mode, then come three writes for each address bit, each ending with the
+// address clock high.
+Lines_ OneMoreAddressClock(Lines_ lines, const Starts& start) {
+  const auto bit = lines.begin() + static_cast<std::ptrdiff_t>(start.at(8));
+  const Lines_ again(bit, bit + 3);
+  lines.insert(bit + 3, again.begin(), again.end());
+  return lines;
+}
+
+// Cycle 9, the command byte 0xF0 after the unlock pair: the pair stands as
+// an unlock alone.
+Lines_ OneAddressClockLess(Lines_ lines, const Starts& start) {
+  const auto second = lines.begin() + static_cast<std::ptrdiff_t>(start.at(9)) + 3;
+  lines.erase(second, second + 3);
+  return lines;
+}
+
+Lines_ NoWriteStrobe(Lines_ lines, const Starts& start) {
+  for (std::size_t i = start.at(8); i < start.at(9); ++i) {
+    if (lines[i].size() > 2 && lines[i].compare(lines[i].size() - 2, 2, "0F") == 0) {
+      lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
+      return lines;
+    }
+  }
+  ADD_FAILURE() << "no strobe in cycle 8";
+  return lines;
+}
+
+// Cycle 13 is the first read: its last sample is a status read and one
+// pulse of the read clock.
+Lines_ ReadBackOneSampleShort(Lines_ lines, const Starts& start) {
+  std::size_t last = start.at(13);
+  for (std::size_t i = start.at(13); i < start.at(14); ++i) {
+    if (lines[i].find(" in 0379 ") != std::string::npos) {
+      last = i;
+    }
+  }
+  lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(last),
+              lines.begin() + static_cast<std::ptrdiff_t>(last) + 3);
+  return lines;
+}
+
+// The first read's address shift left out: its first line stays, then comes
+// the read-back's load pulse (the address data bit raised for it).
+Lines_ ReadBackWithoutItsAddress(Lines_ lines, const Starts& start) {
+  const std::size_t first = start.at(13);
+  std::size_t load = first;
+  while (load < start.at(14) && lines[load].find(" in 0379 ") == std::string::npos) {
+    ++load;
+  }
+  // The load pulse is the four data writes before the first sample.
+  lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(first),
+              lines.begin() + static_cast<std::ptrdiff_t>(load) - 5);
+  return lines;
+}
+
+const Malformed kMalformed[] = {
+    {"a 25-bit shift", OneMoreAddressClock, "byte 0x55 strobed after a 25-bit address shift"},
+    {"a 23-bit shift", OneAddressClockLess, "byte 0xF0 strobed after a 23-bit address shift"},
+    {"no strobe", NoWriteStrobe, nullptr},
+    {"a read-back one sample short", ReadBackOneSampleShort,
+     "read-back ended after 7 of 8 samples"},
+    {"a read-back without its address", ReadBackWithoutItsAddress,
+     "read-back without an address shift before it"},
+};
+
+// Each kind of malformed cycle in the run, one at a time: decode and the
+// decoder leave out the same cycle, and no command spans the place.
+TEST(DecoderAgreement, BothLeaveOutTheSameMalformedCyclesAndCommands) {
+  const StagedProgram program(QUORVIN_SIM_LIBRARY);
+  ASSERT_EQ(program.Run().exitCode, 0);
+  const std::string runTrace = program.TracePath().string();
+  const Lines_ run = Lines(testing_support::ReadFile(runTrace));
+  const ProgramResult decodedRun = RunTraceTool({"decode", runTrace});
+  ASSERT_EQ(decodedRun.exitCode, 0);
+  const Starts starts = CycleStarts(decodedRun.standardOutput);
+  ASSERT_GE(starts.size(), 14U);
+
+  for (const Malformed& kind : kMalformed) {
+    SCOPED_TRACE(kind.name);
+    const std::string trace =
+        program.Folder().Write("malformed.trace", Shortened(kind.change(run, starts))).string();
+    const std::string vcd = (program.Folder().Path() / "malformed.vcd").string();
+    ASSERT_EQ(RunTraceTool({"vcd", "--pins", trace, "-o", vcd}).exitCode, 0);
+    const ProgramResult decodedTrace = RunTraceTool({"decode", trace});
+    ASSERT_EQ(decodedTrace.exitCode, 0) << decodedTrace.standardError;
+    const Decoded expected = FromTraceDecoder(decodedTrace.standardOutput);
+    // One cycle of the probes' 28 is no cycle any more.
+    EXPECT_EQ(expected.cycles.size(), 27U) << decodedTrace.standardOutput;
+    const Decoded decoded = FromCapture(DecodeCapture(vcd, "write:read:command"));
+    EXPECT_EQ(decoded.cycles, expected.cycles);
+    EXPECT_EQ(decoded.commands, expected.commands);
+    const std::vector<std::string> warnings = Texts(DecodeCapture(vcd, "warning"));
+    if (kind.warning != nullptr) {
+      ASSERT_EQ(warnings.size(), 1U);
+      EXPECT_EQ(warnings[0].rfind(kind.warning, 0), 0U) << warnings[0];
+    }
+  }
+}
+
+// sigrok-cli gives the decoder the capture's channels in their order unless
+// each is named; on the pin view that puts pin 1 on D0, and nothing decodes.
+// The decoder says so rather than show an empty run.
+TEST(DecoderAgreement, ChannelsNotMappedAreNamedAsTheLikelyCause) {
+  const StagedProgram program(QUORVIN_SIM_LIBRARY);
+  ASSERT_EQ(program.Run().exitCode, 0);
+  const std::string trace =
+      program.Folder()
+          .Write("short.trace",
+                 Shortened(Lines(testing_support::ReadFile(program.TracePath().string()))))
+          .string();
+  const std::string vcd = (program.Folder().Path() / "pins.vcd").string();
+  ASSERT_EQ(RunTraceTool({"vcd", "--pins", trace, "-o", vcd}).exitCode, 0);
+  const ProgramResult result = testing_support::DecodeByPosition(vcd);
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_NE(result.standardError.find("quorvin: no bus cycle found: is each channel mapped to "
+                                      "its line? e.g. -P quorvin:pin2_d0=pin2_d0"),
+            std::string::npos)
+      << result.standardError;
+  EXPECT_NE(result.standardOutput.find("quorvin-1: no bus cycle found"), std::string::npos);
+}
+
+// sigrok-cli's downsample=10 reads the 1 ns dump at 10 ns a sample: where no
+// two accesses are closer than that, every edge keeps its own sample and the
+// decoder finds the same cycles and commands, from a tenth of the samples.
+TEST(DecoderAgreement, ADumpDownsampledToTenNanosecondsDecodesAlike) {
+  const StagedProgram program(QUORVIN_SIM_LIBRARY);
+  ASSERT_EQ(program.Run().exitCode, 0);
+  const Lines_ run = Lines(testing_support::ReadFile(program.TracePath().string()));
+  std::int64_t closest = std::numeric_limits<std::int64_t>::max();
+  for (std::size_t i = 1; i < run.size(); ++i) {
+    closest = std::min<std::int64_t>(closest, std::stoll(run[i]) - std::stoll(run[i - 1]));
+  }
+  if (closest < 20) {
+    GTEST_SKIP() << "accesses " << closest << " ns apart on this machine: too close for 10 ns";
+  }
+  const std::string trace = program.Folder().Write("short.trace", Shortened(run)).string();
+  const std::string vcd = (program.Folder().Path() / "pins.vcd").string();
+  ASSERT_EQ(RunTraceTool({"vcd", "--pins", trace, "-o", vcd}).exitCode, 0);
+  const std::vector<std::string> full = Texts(DecodeCapture(vcd));
+  EXPECT_EQ(full.size(), 28U + 6U);
+  EXPECT_EQ(Texts(DecodeCapture(vcd, "write:read:command:warning", "vcd:downsample=10")), full);
 }
 
 }  // namespace

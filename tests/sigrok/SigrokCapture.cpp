@@ -44,8 +44,8 @@ std::string InstalledDecoders() {
 
 }  // namespace
 
-std::vector<Annotation> DecodeCapture(const std::filesystem::path& vcd,
-                                      const std::string& classes) {
+std::vector<Annotation> DecodeCapture(const std::filesystem::path& vcd, const std::string& classes,
+                                      const std::string& inputFormat) {
   // sigrok-cli would map the decoder's channels to the capture's by position;
   // each is named.
   std::string decoder = "quorvin";
@@ -53,7 +53,7 @@ std::vector<Annotation> DecodeCapture(const std::filesystem::path& vcd,
     decoder += ":" + channel + "=" + channel;
   }
   ProgramRun run(PortLibrary::NotLoaded());
-  run.command = {QUORVIN_SIGROK_CLI, "--input-format", "vcd", "--input-file", vcd.string(),
+  run.command = {QUORVIN_SIGROK_CLI, "--input-format", inputFormat, "--input-file", vcd.string(),
                  "--protocol-decoders", decoder,
                  // Each annotation with the samples it spans.
                  "--protocol-decoder-annotations", "quorvin=" + classes,
@@ -81,6 +81,14 @@ std::vector<Annotation> DecodeCapture(const std::filesystem::path& vcd,
     annotations.push_back(annotation);
   }
   return annotations;
+}
+
+ProgramResult DecodeByPosition(const std::filesystem::path& vcd) {
+  ProgramRun run(PortLibrary::NotLoaded());
+  run.command = {QUORVIN_SIGROK_CLI, "--input-format", "vcd", "--input-file", vcd.string(),
+                 "--protocol-decoders", "quorvin"};
+  run.environment = {{"SIGROKDECODE_DIR", InstalledDecoders()}, {"PYTHONDONTWRITEBYTECODE", "1"}};
+  return RunProgram(run);
 }
 
 std::vector<std::string> Texts(const std::vector<Annotation>& annotations) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "ProgramRunner.h"
+
 namespace testing_support {
 
 /// One annotation of the decoder: the samples it spans and its text.
@@ -23,9 +25,14 @@ struct Annotation {
 /// default the bus cycles, the chip commands and the warnings
 /// ("write 0x05555 <- 0xAA", "identification exit (0xF0)"). A run of
 /// sigrok-cli that fails, or writes anything on standard error, fails the
-/// test.
+/// test. `inputFormat` is sigrok-cli's, with its options ("vcd:downsample=10").
 std::vector<Annotation> DecodeCapture(const std::filesystem::path& vcd,
-                                      const std::string& classes = "write:read:command:warning");
+                                      const std::string& classes = "write:read:command:warning",
+                                      const std::string& inputFormat = "vcd");
+
+/// sigrok-cli's run of the decoder on a VCD capture with no channel named:
+/// sigrok-cli then gives the decoder the capture's channels in their order.
+ProgramResult DecodeByPosition(const std::filesystem::path& vcd);
 
 /// The annotations' texts.
 std::vector<std::string> Texts(const std::vector<Annotation>& annotations);

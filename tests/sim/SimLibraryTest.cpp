@@ -121,19 +121,21 @@ bool EndsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-TEST_F(FreshLibraryTest, AnExitAnywhereWritesTheTrace) {
+// Each access is in the trace the moment after it is made: a process that
+// ends without running anything at exit still leaves it.
+TEST_F(FreshLibraryTest, EachAccessIsInTheTraceAsSoonAsItIsMade) {
   EXPECT_EXIT(
       {
         WriteThroughFreshCopy();
-        std::exit(7);
+        std::_Exit(7);
       },
       ::testing::ExitedWithCode(7), "");
   EXPECT_TRUE(EndsWith(Trace(), " out 0378 12\n")) << Trace();
 }
 
-// The trace is written when the library is unloaded, and the signal
-// handlers that would write it go with it.
-TEST_F(FreshLibraryTest, UnloadingWritesTheTraceAndLeavesNoHandlerBehind) {
+// The library installs no signal handler: unloaded, it leaves the default
+// dispositions, and the trace stays.
+TEST_F(FreshLibraryTest, UnloadingLeavesTheTraceAndNoHandler) {
   EXPECT_EXIT(
       {
         dlclose(WriteThroughFreshCopy());
@@ -141,6 +143,42 @@ TEST_F(FreshLibraryTest, UnloadingWritesTheTraceAndLeavesNoHandlerBehind) {
       },
       ::testing::KilledBySignal(SIGTERM), "");
   EXPECT_TRUE(EndsWith(Trace(), " out 0378 12\n")) << Trace();
+}
+
+// A relative trace path is taken where the host stands at its first access:
+// a host that changes folder afterwards still traces to that file, and
+// leaves nothing anywhere else.
+TEST_F(FreshLibraryTest, ARelativePathStaysWhereTheFirstAccessFoundIt) {
+  const std::filesystem::path elsewhere = folder / "elsewhere";
+  std::filesystem::create_directory(elsewhere);
+  EXPECT_EXIT(
+      {
+        if (chdir(folder.c_str()) != 0) {
+          std::_Exit(98);
+        }
+        setenv("QUORVIN_TRACE", "trace.txt", 1);
+        void* const fresh = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
+        void* const address = fresh != nullptr ? dlsym(fresh, "PortOut") : nullptr;
+        if (address == nullptr) {
+          std::_Exit(99);
+        }
+        PortWriteProc portOut = nullptr;
+        std::memcpy(&portOut, &address, sizeof portOut);
+        portOut(0x378, 0x12);
+        if (chdir(elsewhere.c_str()) != 0) {
+          std::_Exit(98);
+        }
+        portOut(0x378, 0x34);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  const std::string text = Trace();
+  EXPECT_NE(text.find(" out 0378 12\n"), std::string::npos) << text;
+  EXPECT_TRUE(EndsWith(text, " out 0378 34\n")) << text;
+  EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+  }
 }
 
 // The library's one rule for a port that is none of its registers: the run

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "SimSettings.h"
+#include "portio/sim/SimSettings.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "FakePlatform.h"
-#include "SimulatedFlash.h"
-#include "SimulatedProgrammer.h"
 #include "chip/FlashChip.h"
 #include "driver/Quorvin.h"
+#include "portio/sim/SimulatedFlash.h"
+#include "portio/sim/SimulatedProgrammer.h"
 
 namespace {
 

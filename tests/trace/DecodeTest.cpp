@@ -80,9 +80,10 @@ INSTANTIATE_TEST_SUITE_P(
                 {"out 0378 02", "out 0378 03", "out 0378 00", "out 0378 01", "out 037A 0B",
                  "out 0378 A5", "out 037A 03", "out 037A 01"},
                 {"shift 0x000002 (2 bits)", "parallel byte 0xA5, strobe 0.020 us"}},
+        // The new address ends the read-back, which comes first.
         OddCase{"AnAddressClockDuringARead",
                 {"out 0378 02", "out 0378 06", "in 0379 87", "out 0378 01", "out 0378 00"},
-                {"shift 0x000000 (1 bit)", "read-back 0x80, samples 87 (1 of 8)"}}),
+                {"read-back 0x80, samples 87 (1 of 8)", "shift 0x000000 (1 bit)"}}),
     testing_support::CaseName());
 
 TEST(Waits, AreTheGapsOfFiveMicrosecondsOrMore) {

@@ -33,12 +33,18 @@ TEST(TraceReader, AnEmptyTraceHasNoAccesses) {
   EXPECT_TRUE(reading.accesses.empty());
 }
 
-TEST(TraceReader, TakesTheWholeRangeOfTimestamps) {
-  const TraceReading reading =
-      ParseTrace("-9223372036854775808 out 0378 00\n9223372036854775807 out 0378 01\n");
-  ASSERT_TRUE(reading.Ok()) << reading.error;
-  EXPECT_EQ(reading.accesses[0].nanoseconds, INT64_MIN);
-  EXPECT_EQ(reading.accesses[1].nanoseconds, INT64_MAX);
+// Either end of the range, and a span of 2^62 ns between the first access
+// and the last; a longer one is refused in the table below.
+TEST(TraceReader, TakesTimestampsAtBothEndsOfTheRange) {
+  const TraceReading low = ParseTrace(
+      "-9223372036854775808 out 0378 00\n-4611686018427387904 out 0378 01\n");
+  ASSERT_TRUE(low.Ok()) << low.error;
+  EXPECT_EQ(low.accesses[0].nanoseconds, INT64_MIN);
+  EXPECT_EQ(low.accesses[1].nanoseconds, INT64_MIN / 2);
+  const TraceReading high =
+      ParseTrace("4611686018427387903 out 0378 00\n9223372036854775807 out 0378 01\n");
+  ASSERT_TRUE(high.Ok()) << high.error;
+  EXPECT_EQ(high.accesses[1].nanoseconds, INT64_MAX);
 }
 
 struct MalformedCase : testing_support::NamedCase {
@@ -89,7 +95,16 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"TimestampFarTooLong", "99999999999999999999 out 0378 00\n", 1,
                       "no timestamp"},
         MalformedCase{"HexTimestamp", "0x10 out 0378 00\n", 1, "truncated after the timestamp"},
-        MalformedCase{"EmptyLine", kGood + "\n", 3, "no timestamp"}),
+        MalformedCase{"EmptyLine", kGood + "\n", 3, "no timestamp"},
+        // Times since the first access would overflow 64 bits: the VCD's
+        // would go negative and a 15 ms wait would vanish.
+        MalformedCase{"TimestampsSpanTheWholeRange",
+                      "-9223372036854775808 out 0378 00\n9223372036854775807 out 0378 01\n", 2,
+                      "timestamp 9223372036854775807 is more than 2^62 ns after "
+                      "-9223372036854775808 on line 1"},
+        MalformedCase{"SpanOneBeyondTheLongest",
+                      "-1 out 0378 00\n0 out 0378 01\n4611686018427387904 out 0378 00\n", 3,
+                      "more than 2^62 ns"}),
     testing_support::CaseName());
 
 TEST(TraceReader, AFileThatCannotBeOpenedIsNamed) {

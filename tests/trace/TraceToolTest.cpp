@@ -99,7 +99,7 @@ class TraceToolTest : public ::testing::Test {
   /// of what surrounds them, never by their length: a loaded machine stretches
   /// any wait.
   static std::size_t LineOf(const std::string& text, int nth = 1) {
-    const std::regex entry(R"( *-?\d+\.\d{3} us  line +(\d+)  +(\S.*))");
+    const std::regex entry(R"( *-?\d+\.\d{3} us  line +(\d+)  +(?:cycle \d+: )?(\S.*))");
     for (const std::string& line : *decodedLines) {
       std::smatch match;
       if (std::regex_match(line, match, entry) && match[2] == text && --nth == 0) {
@@ -212,19 +212,35 @@ TEST_F(TraceToolTest, DecodeShowsEveryCommandAndWithAccessesEveryLineOnce) {
   for (const std::string& line : Lines(plain.standardOutput)) {
     // Commands stand at the left, after the time and the line number.
     std::smatch match;
-    if (std::regex_match(line, match, std::regex(R"( *\d+\.\d{3} us  line +\d+  (\S.*))")) &&
+    // A cycle of no command stands there too, by its number.
+    if (std::regex_match(line, match,
+                         std::regex(R"( *\d+\.\d{3} us  line +\d+  (?:cycle \d+: )?(\S.*))")) &&
         match[1].str().rfind("wait", 0) != 0) {
       commands.push_back(match[1]);
     }
   }
-  EXPECT_EQ(
-      commands,
-      (std::vector<std::string>{
-          "bring-up", "chip access on", "identification exit (0xF0)", "identification entry (0x90)",
-          "read 0x00000 -> 0xDA", "read 0x00001 -> 0x45", "read 0x00002 -> 0x00",
-          "read 0x3FFF2 -> 0x00", "six-cycle command 0x80/0x40", "write 0x02AAA <- 0xAA",
-          "identification exit (0xF0)", "identification entry (0x90)", "read 0x00002 -> 0x00",
-          "read 0x3FFF2 -> 0x01", "identification exit (0xF0)", "chip access off"}));
+  // The bring-up and each probe marked where they begin, as the report
+  // numbers the probes.
+  EXPECT_EQ(commands, (std::vector<std::string>{"=== bring-up ===",
+                                                "bring-up",
+                                                "=== probe 1, reported as #1 ===",
+                                                "chip access on",
+                                                "identification exit (0xF0)",
+                                                "identification entry (0x90)",
+                                                "read 0x00000 -> 0xDA",
+                                                "read 0x00001 -> 0x45",
+                                                "=== probe 2, reported as #2 ===",
+                                                "read 0x00002 -> 0x00",
+                                                "read 0x3FFF2 -> 0x00",
+                                                "six-cycle command 0x80/0x40",
+                                                "write 0x02AAA <- 0xAA",
+                                                "identification exit (0xF0)",
+                                                "=== probe 3, reported as #3 ===",
+                                                "identification entry (0x90)",
+                                                "read 0x00002 -> 0x00",
+                                                "read 0x3FFF2 -> 0x01",
+                                                "identification exit (0xF0)",
+                                                "chip access off"}));
 
   // The long waits show with the line they end at: the bring-up's 15 ms and
   // the 20 ms after each of the six commands.
@@ -388,7 +404,7 @@ TEST_F(TraceToolTest, ACommandLineThatMakesNoSenseIsExitTwo) {
   for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
            {},
            {"frobnicate"},
-           {"vcd", RunTrace()},
+           {"vcd", "-o", "-"},
            {"check", RunTrace(), "--allowance", "-5"},
            {"wavejson", RunTrace(), "--from", "9", "--to", "3", "-o", "-"}}) {
     const ProgramResult result = Tool(arguments);

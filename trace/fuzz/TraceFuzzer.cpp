@@ -10,6 +10,7 @@
 #include "trace/BusCycles.h"
 #include "trace/Commands.h"
 #include "trace/DecodedText.h"
+#include "trace/GtkwaveSave.h"
 #include "trace/RunCheck.h"
 #include "trace/TraceReader.h"
 #include "trace/VcdWriter.h"
@@ -29,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static_cast<void>(trace::CheckCompleteRun(accesses, trace::kWaitAllowanceNanoseconds));
   trace::WriteVcd(accesses, trace::SignalView::Registers, out);
   trace::WriteVcd(accesses, trace::SignalView::Pins, out);
+  trace::WriteGtkwaveSave(accesses, trace::SignalView::Pins, "run.vcd", out);
   trace::WriteWaveJson(accesses, trace::TimeWindow{0, 1000000}, out);
   return 0;
 }

@@ -52,6 +52,8 @@ class OperationDecoder {
     }
     if ((rising & kAddressClock) != 0) {
       if (!shifting) {
+        // A new address ends a read-back that stopped short of its samples.
+        FinishReadBack();
         open = Operation{};
         open.kind = OperationKind::AddressShift;
         shifting = true;

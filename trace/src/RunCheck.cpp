@@ -1,5 +1,7 @@
 #include "trace/RunCheck.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 
 #include "trace/Commands.h"
@@ -115,6 +117,19 @@ CheckResult CheckCycles(const std::vector<PortAccess>& accesses, const DecodedTr
       return Difference(first, "expected the end of the run, found " + cycles[i].Text() + lines);
     }
     if (!IsExpected(*steps[i].cycle, cycles[i], decoded)) {
+      // A run cut short (killed, its disk full) ends in the middle of a
+      // cycle: from here to its end there is no whole cycle of any kind.
+      const bool cutShort =
+          cycles.size() < steps.size() &&
+          std::all_of(cycles.begin() + static_cast<std::ptrdiff_t>(i), cycles.end(),
+                      [](const BusCycle& cycle) { return cycle.kind == CycleKind::Other; });
+      if (cutShort) {
+        return Difference(accesses.back().line,
+                          "the trace ends here, within " + steps[i].cycle->Text() + " (" +
+                              Where(steps[i]) + "), of which it holds " + cycles[i].Text() + lines +
+                              "; " + std::to_string(steps.size() - i - 1) +
+                              " cycles more expected");
+      }
       std::string how;
       const std::size_t at = Astray(decoded, cycles[i], *steps[i].cycle, how);
       return Difference(accesses[at].line, "expected " + steps[i].cycle->Text() + " (" +

@@ -15,6 +15,17 @@ namespace trace {
 
 namespace {
 
+/// Everything that reads a trace counts in nanoseconds since its first
+/// access, and adds to such counts (a VCD spreads equal times 1 ns apart):
+/// a trace longer than this would overflow them.
+constexpr std::uint64_t kLongestSpan = std::uint64_t{1} << 62;
+
+/// `later` - `first` for `later` >= `first`, which fits 64 unsigned bits
+/// even where the signed difference does not.
+std::uint64_t SpanSinceFirst(std::int64_t first, std::int64_t later) {
+  return static_cast<std::uint64_t>(later) - static_cast<std::uint64_t>(first);
+}
+
 constexpr const char* kLineShape = "expected \"<nanoseconds> out|in <port> <value>\"";
 
 /// Parses one line (without its LF) into `access`; returns an empty string or
@@ -179,6 +190,12 @@ TraceReading ParseTrace(std::string_view text) {
       return fail("timestamp " + std::to_string(access.nanoseconds) + " is earlier than " +
                   std::to_string(reading.accesses.back().nanoseconds) + " on line " +
                   std::to_string(lineNumber - 1) + ": timestamps never go back");
+    }
+    if (!reading.accesses.empty() &&
+        SpanSinceFirst(reading.accesses.front().nanoseconds, access.nanoseconds) > kLongestSpan) {
+      return fail("timestamp " + std::to_string(access.nanoseconds) + " is more than 2^62 ns after " +
+                  std::to_string(reading.accesses.front().nanoseconds) +
+                  " on line 1: no run lasts 146 years");
     }
     reading.accesses.push_back(access);
     start = end + 1;

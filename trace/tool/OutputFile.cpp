@@ -23,3 +23,12 @@ std::string WriteOutput(const std::string& path, const std::function<void(std::o
   }
   return {};
 }
+
+bool StandardOutputWrittenOrSay() {
+  std::cout.flush();
+  if (!std::cout) {
+    std::cerr << "quorvin-trace: cannot write standard output\n";
+    return false;
+  }
+  return true;
+}

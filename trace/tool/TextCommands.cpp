@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "ExitCodes.h"
+#include "OutputFile.h"
 #include "TraceInput.h"
 #include "trace/RunCheck.h"
 
@@ -12,12 +13,7 @@ int RunDecode(const std::string& tracePath, trace::DecodeOptions options) {
     return kExitBadInput;
   }
   trace::WriteDecoded(reading.accesses, options, std::cout);
-  std::cout.flush();
-  if (!std::cout) {
-    std::cerr << "quorvin-trace: cannot write standard output\n";
-    return kExitBadInput;
-  }
-  return kExitOk;
+  return StandardOutputWrittenOrSay() ? kExitOk : kExitBadInput;
 }
 
 int RunCheck(const std::string& tracePath, std::int64_t allowanceNanoseconds) {
@@ -26,11 +22,17 @@ int RunCheck(const std::string& tracePath, std::int64_t allowanceNanoseconds) {
     return kExitBadInput;
   }
   const trace::CheckResult result = trace::CheckCompleteRun(reading.accesses, allowanceNanoseconds);
-  if (!result.matches) {
-    std::cout << tracePath << ": " << result.message << '\n';
-    return kExitMismatch;
+  const std::string name = TraceName(tracePath);
+  if (result.matches) {
+    std::cout << name << ": the complete run: " << trace::kCompleteRunWrites << " writes, "
+              << trace::kCompleteRunReads << " reads, every cycle and wait as expected\n";
+  } else {
+    std::cout << name << ": " << result.message << '\n';
   }
-  std::cout << tracePath << ": the complete run: " << trace::kCompleteRunWrites << " writes, "
-            << trace::kCompleteRunReads << " reads, every cycle and wait as expected\n";
-  return kExitOk;
+  // A verdict nobody can read is no verdict: a script would take the exit
+  // code alone for an answer.
+  if (!StandardOutputWrittenOrSay()) {
+    return kExitBadInput;
+  }
+  return result.matches ? kExitOk : kExitMismatch;
 }

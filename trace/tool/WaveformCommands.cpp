@@ -1,10 +1,15 @@
 #include "WaveformCommands.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <iostream>
+#include <vector>
 
 #include "ExitCodes.h"
 #include "OutputFile.h"
 #include "TraceInput.h"
+#include "trace/BusCycles.h"
+#include "trace/GtkwaveSave.h"
 #include "trace/VcdWriter.h"
 #include "trace/WaveJson.h"
 
@@ -18,30 +23,95 @@ int Finish(const std::string& failure) {
   return kExitOk;
 }
 
+std::string Span(const char* what, std::int64_t first, std::int64_t last) {
+  return first == last ? std::string(what) + " " + std::to_string(first)
+                       : std::string(what) + "s " + std::to_string(first) + " to " +
+                             std::to_string(last);
+}
+
+/// The window in the times the diagram is drawn on, or why there is none:
+/// a window that holds no access would be an empty diagram that looks like
+/// a quiet bus.
+std::string ResolveWindow(const std::vector<trace::PortAccess>& accesses, WindowRequest request,
+                          trace::TimeWindow& window) {
+  const std::vector<std::int64_t> times = trace::ShownTimes(accesses);
+  const auto count = static_cast<std::int64_t>(accesses.size());
+  switch (request.by) {
+    case WindowRequest::By::Time:
+      window = {request.first, request.last};
+      for (const std::int64_t time : times) {
+        if (time >= window.from && time <= window.to) {
+          return {};
+        }
+      }
+      return "no port access from " + std::to_string(request.first) + " ns to " +
+             std::to_string(request.last) + " ns after the first access";
+    case WindowRequest::By::Lines:
+      if (request.first > count) {
+        return "no port access on trace " + Span("line", request.first, request.last) +
+               ": the trace has " + std::to_string(count) + " lines";
+      }
+      window = {times[static_cast<std::size_t>(request.first - 1)],
+                times[static_cast<std::size_t>(std::min(request.last, count) - 1)]};
+      return {};
+    case WindowRequest::By::Cycles: {
+      const std::vector<trace::BusCycle> cycles = trace::Decode(accesses).cycles;
+      const auto cycleCount = static_cast<std::int64_t>(cycles.size());
+      if (request.first > cycleCount) {
+        return "no " + Span("bus cycle", request.first, request.last) + ": the trace has " +
+               std::to_string(cycleCount) + " as decode numbers them";
+      }
+      const std::int64_t last = std::min(request.last, cycleCount);
+      window = {times[cycles[static_cast<std::size_t>(request.first - 1)].firstAccess],
+                times[cycles[static_cast<std::size_t>(last - 1)].lastAccess]};
+      return {};
+    }
+  }
+  return {};
+}
+
+/// The VCD as the save file names it: GTKWave takes a relative name from
+/// the folder it is started in, which is seldom the save file's.
+std::string DumpFileName(const std::string& vcdPath) {
+  std::error_code failed;
+  const std::filesystem::path absolute = std::filesystem::absolute(vcdPath, failed);
+  return failed ? vcdPath : absolute.lexically_normal().string();
+}
+
 }  // namespace
 
-int RunVcd(const std::string& tracePath, const std::string& outputPath, trace::SignalView view) {
+int RunVcd(const std::string& tracePath, const std::string& outputPath, trace::SignalView view,
+           const std::string& savePath) {
+  if (!savePath.empty() && outputPath == "-") {
+    return Finish("--gtkw: the save file names the VCD it opens; write the VCD to a file (-o)");
+  }
   trace::TraceReading reading;
   if (!ReadTraceOrSay(tracePath, reading)) {
     return kExitBadInput;
   }
-  return Finish(WriteOutput(outputPath, [&reading, view](std::ostream& out) {
+  const int written = Finish(WriteOutput(outputPath, [&reading, view](std::ostream& out) {
     trace::WriteVcd(reading.accesses, view, out);
+  }));
+  if (written != kExitOk || savePath.empty()) {
+    return written;
+  }
+  return Finish(WriteOutput(savePath, [&](std::ostream& out) {
+    trace::WriteGtkwaveSave(reading.accesses, view, DumpFileName(outputPath), out);
   }));
 }
 
-int RunWaveJson(const std::string& tracePath, std::int64_t from, std::int64_t to,
+int RunWaveJson(const std::string& tracePath, WindowRequest request,
                 const std::string& outputPath) {
-  if (to < from) {
-    std::cerr << "quorvin-trace: the window ends (--to " << to << ") before it starts (--from "
-              << from << ")\n";
-    return kExitBadInput;
-  }
   trace::TraceReading reading;
   if (!ReadTraceOrSay(tracePath, reading)) {
     return kExitBadInput;
   }
-  return Finish(WriteOutput(outputPath, [&reading, from, to](std::ostream& out) {
-    trace::WriteWaveJson(reading.accesses, trace::TimeWindow{from, to}, out);
+  trace::TimeWindow window;
+  const std::string none = ResolveWindow(reading.accesses, request, window);
+  if (!none.empty()) {
+    return Finish(none);
+  }
+  return Finish(WriteOutput(outputPath, [&reading, window](std::ostream& out) {
+    trace::WriteWaveJson(reading.accesses, window, out);
   }));
 }

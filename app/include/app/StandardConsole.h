@@ -6,6 +6,8 @@
 class StandardConsole : public Console {
  public:
   void Write(const std::string& text) override;
+  /// Standard error: the report on standard output stays as it is.
+  void WriteMessage(const std::string& text) override;
   void Pause() override;
 
   /// The exit code for a run that ended with `status`: 1, after one line on

@@ -1,4 +1,4 @@
-#include "TraceFile.h"
+#include "portio/common/TraceFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -6,20 +6,20 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 
-#include "StandardStreams.h"
+#include "portio/common/posix/AboveStandardStreams.h"
 
 namespace portio {
 
 namespace {
 
-// Device and process files are never replaced, whatever they lead to:
-// /dev/stdout is a link to the program's own output, which may be a file.
-bool UnderSystemFolders(const std::string& path) {
-  return path.rfind("/dev/", 0) == 0 || path.rfind("/proc/", 0) == 0;
-}
+// As many links as the kernel follows in one path before it calls it a loop.
+constexpr int kMostLinksFollowed = 40;
+
+// Another run may create its trace between our removing the old entry and
+// creating ours; each try replaces what the last one found.
+constexpr int kCreateAttempts = 8;
 
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
@@ -29,45 +29,62 @@ std::string FolderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string NameOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+// The name `path` leads to through symbolic links, as open follows them: the
+// last link's target, whether or not anything is there. 0, or ELOOP for a
+// loop, or the error of reading a link.
+int FinalName(const std::string& path, std::string& name) {
+  name = path;
+  for (int followed = 0; followed < kMostLinksFollowed; ++followed) {
+    struct stat entry {};
+    if (lstat(name.c_str(), &entry) != 0 || !S_ISLNK(entry.st_mode)) {
+      return 0;  // nothing there, or no link: open reports what stands in the way
+    }
+    char target[PATH_MAX];
+    const ssize_t length = readlink(name.c_str(), target, sizeof target);
+    if (length < 0) {
+      return errno;
+    }
+    if (static_cast<std::size_t>(length) == sizeof target) {
+      return ENAMETOOLONG;
+    }
+    const std::string text(target, static_cast<std::size_t>(length));
+    name = text[0] == '/' ? text : FolderOf(name) + "/" + text;
+  }
+  return ELOOP;
 }
 
-// The file a link leads to, so that the rename replaces the file and keeps
-// the link.
-std::string ResolvedTarget(const std::string& path) {
-  char resolved[PATH_MAX];
-  return realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-mode_t NewFileMode() {
-  const mode_t mask = umask(0);
-  umask(mask);
-  return static_cast<mode_t>(0666 & ~mask);
+// The standard stream, output or error, that already writes to `file`, or
+// -1. The trace goes through that stream's own open file, at its offset: a
+// second opening would write over what the program writes there.
+int OwnOutputWritingTo(const struct stat& file) {
+  for (const int stream : {STDOUT_FILENO, STDERR_FILENO}) {
+    struct stat open {};
+    if (fstat(stream, &open) == 0 && SameFile(open, file)) {
+      return stream;
+    }
+  }
+  return -1;
 }
 
 }  // namespace
 
-TraceFile::~TraceFile() { Discard(); }
-
-void TraceFile::Discard() {
+TraceFile::~TraceFile() {
   if (descriptor >= 0) {
     close(descriptor);
-    descriptor = -1;
-  }
-  if (!temporary.empty()) {
-    unlink(temporary.c_str());
-    temporary.clear();
   }
 }
 
 int TraceFile::Open(const std::string& path) {
   struct stat existing {};
   const bool exists = stat(path.c_str(), &existing) == 0;
-  if (UnderSystemFolders(path) || (exists && !S_ISREG(existing.st_mode))) {
-    // Appending: through /dev/stdout into a file, the trace follows what the
-    // program wrote there instead of overwriting it.
+  if (!exists && errno != ENOENT) {
+    return errno;  // a loop of links among them
+  }
+  if (exists && !S_ISREG(existing.st_mode)) {
     const int opened = open(path.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC);
     if (opened < 0) {
       return errno;
@@ -75,30 +92,50 @@ int TraceFile::Open(const std::string& path) {
     descriptor = AboveStandardStreams(opened);
     return descriptor < 0 ? errno : 0;
   }
+  // /dev/stdout, or any other name, for the file the program's output goes
+  // to: the trace follows what the program writes there.
+  if (const int stream = exists ? OwnOutputWritingTo(existing) : -1; stream >= 0) {
+    descriptor = fcntl(stream, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    return descriptor < 0 ? errno : 0;
+  }
   if (exists && access(path.c_str(), W_OK) != 0) {
     return errno;  // a file its owner protected stays as it is
   }
-  target = exists ? ResolvedTarget(path) : path;
-  std::string pattern = FolderOf(target) + "/." + NameOf(target) + ".XXXXXX";
-  const int created = mkostemp(pattern.data(), O_CLOEXEC);
-  if (created < 0) {
-    return errno;
+  std::string name;
+  if (const int failure = FinalName(path, name)) {
+    return failure;
   }
-  temporary = pattern;
-  descriptor = AboveStandardStreams(created);
-  if (descriptor < 0) {
-    return errno;
+  for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
+    if (unlink(name.c_str()) != 0 && errno != ENOENT) {
+      return errno;
+    }
+    // 0666 less the umask, as for any new file.
+    const int created =
+        open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+    if (created < 0) {
+      if (errno == EEXIST) {
+        continue;
+      }
+      return errno;
+    }
+    descriptor = AboveStandardStreams(created);
+    if (descriptor < 0) {
+      return errno;
+    }
+    if (exists && geteuid() == 0 && existing.st_uid != 0) {
+      // Root replacing a user's trace gives it back to that user, whose next
+      // run could otherwise not write it. A file system that refuses leaves
+      // it root's, which changes nothing for this run.
+      if (fchown(descriptor, existing.st_uid, existing.st_gid) != 0) {
+        // Root's, as created: this run writes it all the same.
+      }
+    }
+    return 0;
   }
-  // mkstemp makes the file private; the trace gets the permissions of the
-  // file it replaces, or those of any new file.
-  const mode_t mode = exists ? static_cast<mode_t>(existing.st_mode & 07777) : NewFileMode();
-  if (fchmod(descriptor, mode) != 0) {
-    return errno;
-  }
-  return 0;
+  return EEXIST;
 }
 
-int TraceFile::Write(const char* data, std::size_t size) {
+int TraceFile::Append(const char* data, std::size_t size) {
   while (size > 0) {
     const ssize_t written = write(descriptor, data, size);
     if (written < 0) {
@@ -107,37 +144,15 @@ int TraceFile::Write(const char* data, std::size_t size) {
       }
       return errno;
     }
+    if (written == 0) {
+      return EIO;
+    }
     data += written;
     size -= static_cast<std::size_t>(written);
   }
   return 0;
 }
 
-int TraceFile::Commit() {
-  // A full disk or a failing device may report itself only at close.
-  const int closed = close(descriptor);
-  descriptor = -1;
-  if (closed != 0 && errno != EINTR) {
-    return errno;
-  }
-  if (temporary.empty()) {
-    return 0;
-  }
-  if (rename(temporary.c_str(), target.c_str()) != 0) {
-    return errno;
-  }
-  temporary.clear();
-  return 0;
-}
-
-const char* TraceFile::ErrorText(int error) {
-#if defined(__GLIBC__)
-  // strerror may translate and allocate; this gives the fixed English text.
-  const char* const text = strerrordesc_np(error);
-  return text != nullptr ? text : "unknown error";
-#else
-  return std::strerror(error);
-#endif
-}
+const char* TraceFile::ErrorText(int error) { return std::strerror(error); }
 
 }  // namespace portio

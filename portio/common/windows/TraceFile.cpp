@@ -1,10 +1,8 @@
-#include "TraceFile.h"
+#include "portio/common/TraceFile.h"
 
 #include <windows.h>
 
-#include <cctype>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -12,16 +10,28 @@ namespace portio {
 
 namespace {
 
-std::FILE* Stream(void* handle) { return static_cast<std::FILE*>(handle); }
+// Another run may create its trace between our deleting the old file and
+// creating ours; each try replaces what the last one found.
+constexpr int kCreateAttempts = 8;
 
-// Replacing a file that is open elsewhere (the loaded library itself) is
-// refused by Windows; that is the error the user needs to hear.
+HANDLE Handle(void* handle) { return static_cast<HANDLE>(handle); }
+
+// The C library's names for what went wrong, so that messages read as on
+// other platforms. A file that is open elsewhere (the loaded library itself,
+// the trace of a run still going) cannot be deleted or written on Windows.
 int ErrorOfLastCall() {
   switch (GetLastError()) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+      return ENOENT;
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
       return EACCES;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      return EEXIST;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
       return ENOSPC;
@@ -30,90 +40,62 @@ int ErrorOfLastCall() {
   }
 }
 
-// A device name (NUL, CON, COM1, ...) names the device in every folder and
-// with any extension, so a temporary name beside it would be the device too.
-bool IsDeviceName(const std::string& path) {
-  const std::size_t separator = path.find_last_of("\\/:");
-  const std::size_t start = separator == std::string::npos ? 0 : separator + 1;
-  std::string name = path.substr(start, path.find('.', start) - start);
-  for (char& c : name) {
-    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  }
-  if (name == "CON" || name == "PRN" || name == "AUX" || name == "NUL") {
-    return true;
-  }
-  return name.size() == 4 && (name.rfind("COM", 0) == 0 || name.rfind("LPT", 0) == 0) &&
-         name[3] >= '1' && name[3] <= '9';
-}
-
-// A file, or nothing yet: the trace is written beside it and renamed. A
-// device, a pipe (\\.\...) or a folder is written directly.
-bool NamesAFile(const std::string& path) {
-  if (path.rfind("\\\\.\\", 0) == 0 || IsDeviceName(path)) {
-    return false;
-  }
-  const DWORD attributes = GetFileAttributesA(path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) {
-    return true;
-  }
-  return (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
-}
-
 }  // namespace
 
-TraceFile::~TraceFile() { Discard(); }
-
-void TraceFile::Discard() {
+TraceFile::~TraceFile() {
   if (handle != nullptr) {
-    std::fclose(Stream(handle));
-    handle = nullptr;
-  }
-  if (!temporary.empty()) {
-    std::remove(temporary.c_str());
-    temporary.clear();
+    CloseHandle(Handle(handle));
   }
 }
 
 int TraceFile::Open(const std::string& path) {
-  std::string written = path;
-  const bool replace = NamesAFile(path);
-  if (replace) {
-    target = path;
-    written = path + "." + std::to_string(GetCurrentProcessId()) + ".tmp";
-  }
-  // Binary, so that the trace reads the same on every platform: LF line
-  // ends, not the CR LF of text mode.
-  std::FILE* const stream = std::fopen(written.c_str(), "wb");
-  if (stream == nullptr) {
-    return errno != 0 ? errno : EIO;
-  }
-  handle = stream;
-  if (replace) {
-    temporary = written;
-  }
-  return 0;
-}
-
-int TraceFile::Write(const char* data, std::size_t size) {
-  if (std::fwrite(data, 1, size, Stream(handle)) != size) {
-    return errno != 0 ? errno : EIO;
-  }
-  return 0;
-}
-
-int TraceFile::Commit() {
-  const int closed = std::fclose(Stream(handle));
-  handle = nullptr;
-  if (closed != 0) {
-    return errno != 0 ? errno : EIO;
-  }
-  if (temporary.empty()) {
-    return 0;
-  }
-  if (!MoveFileExA(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+  // Opened as it stands first, to learn what it is: a device (NUL, CON, COM1)
+  // or a pipe is written as it is; only a file on disk is replaced.
+  const HANDLE existing =
+      CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (existing != INVALID_HANDLE_VALUE) {
+    if (GetFileType(existing) != FILE_TYPE_DISK) {
+      handle = existing;
+      return 0;
+    }
+    CloseHandle(existing);
+  } else if (GetLastError() != ERROR_FILE_NOT_FOUND) {
     return ErrorOfLastCall();
   }
-  temporary.clear();
+  for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
+    if (!DeleteFileA(path.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND) {
+      return ErrorOfLastCall();
+    }
+    // Shared for reading only: a second run tracing to the same path is
+    // refused while this one writes, instead of mixing its lines in.
+    const HANDLE created = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                       CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (created != INVALID_HANDLE_VALUE) {
+      handle = created;
+      return 0;
+    }
+    if (GetLastError() != ERROR_FILE_EXISTS) {
+      return ErrorOfLastCall();
+    }
+  }
+  return EEXIST;
+}
+
+int TraceFile::Append(const char* data, std::size_t size) {
+  // WriteFile writes the bytes as they are: LF line ends, as on every
+  // platform, never the CR LF of a C stream in text mode.
+  while (size > 0) {
+    DWORD written = 0;
+    if (!WriteFile(Handle(handle), data, static_cast<DWORD>(size), &written, nullptr)) {
+      return ErrorOfLastCall();
+    }
+    if (written == 0) {
+      return EIO;
+    }
+    data += written;
+    size -= written;
+  }
   return 0;
 }
 

@@ -23,10 +23,14 @@ struct RegisterLevels {
 /// levels on the 25-pin connector.
 enum class SignalView { Registers, Pins };
 
-/// One signal of a waveform: its name and width in bits.
+/// What a signal carries, as a viewer groups the lines.
+enum class SignalGroup { Address, Data, Control, Status };
+
+/// One signal of a waveform: its name, width in bits and group.
 struct Signal {
   std::string name;
   int width = 1;
+  SignalGroup group = SignalGroup::Data;
 };
 
 /// The signals of `view`, in the order they are shown.

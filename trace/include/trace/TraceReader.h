@@ -23,7 +23,9 @@ struct TraceReading {
 /// Reads the text of a port trace: one access per line,
 ///   <nanoseconds> out|in <port> <value>
 /// decimal nanoseconds that never go back, the port as four and the value as
-/// two hexadecimal digits, each line ended by LF alone. Only the programmer's
+/// two hexadecimal digits, each line ended by LF alone. No timestamp lies
+/// more than 2^62 ns after the first, so that times since the first access
+/// never overflow. Only the programmer's
 /// three registers are accepted. Stops at the first line that breaks any of
 /// this, keeping the accesses before it.
 TraceReading ParseTrace(std::string_view text);

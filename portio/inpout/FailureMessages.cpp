@@ -1,0 +1,90 @@
+#include "portio/inpout/FailureMessages.h"
+
+#include <cstdio>
+
+#include "portio/common/SettingValue.h"
+#include "portio/inpout/PortBase.h"
+
+namespace inpout {
+
+namespace {
+
+const std::string kPrefix = "io (parallel port): ";
+
+std::string Hex(unsigned int value) {
+  char text[12];
+  std::snprintf(text, sizeof text, "0x%X", value);
+  return text;
+}
+
+std::string Bits(int programBits) { return std::to_string(programBits) + "-bit"; }
+
+int OtherBits(int programBits) { return programBits == 64 ? 32 : 64; }
+
+// What every message about the DLL itself ends with: the file to put there.
+std::string PutTheRightFile(const LoadFailure& failure) {
+  return "put InpOut's " + Bits(failure.programBits) + " " + InpOutFileName(failure.programBits) +
+         " there";
+}
+
+// "is in neither C:\quorvin\ nor C:\Windows\system32\".
+std::string NotInFolders(const std::vector<std::string>& folders) {
+  if (folders.size() == 1) {
+    return "is not in " + portio::ShownPath(folders.front());
+  }
+  std::string text = "is in neither ";
+  for (std::size_t i = 0; i < folders.size(); ++i) {
+    text += (i == 0                    ? ""
+             : i + 1 == folders.size() ? " nor "
+                                       : ", ") +
+            portio::ShownPath(folders[i]);
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string LoadFailureMessage(const LoadFailure& failure) {
+  const std::string file = InpOutFileName(failure.programBits);
+  const std::string path = portio::ShownPath(failure.path);
+  switch (failure.cause) {
+    case LoadFailure::Cause::NotFound:
+      return kPrefix + file + " " + NotInFolders(failure.folders) + "; this " +
+             Bits(failure.programBits) + " program drives the parallel port through InpOut: put " +
+             "InpOut's " + file + " beside it (" + InpOutFileName(OtherBits(failure.programBits)) +
+             " is for the " + Bits(OtherBits(failure.programBits)) + " program)";
+    case LoadFailure::Cause::WrongBitness:
+      return kPrefix + path + " is a " + Bits(OtherBits(failure.programBits)) +
+             " DLL, which this " + Bits(failure.programBits) + " program cannot load; " +
+             PutTheRightFile(failure);
+    case LoadFailure::Cause::NotADll:
+      return kPrefix + path + " is not a DLL; " + PutTheRightFile(failure);
+    case LoadFailure::Cause::LoadError:
+      return kPrefix + "cannot load " + path + " (Windows error " + std::to_string(failure.error) +
+             "); " + PutTheRightFile(failure);
+    case LoadFailure::Cause::MissingEntryPoint:
+      return kPrefix + path + " has no entry point " + failure.entryPoint +
+             ", so it is not InpOut's " + file + "; " + PutTheRightFile(failure);
+    case LoadFailure::Cause::DriverNotOpen:
+      return kPrefix + "InpOut's driver is not installed or not running (" + path +
+             " says it is not open); run InpOut's InstallDriver.exe once as administrator, "
+             "then start the program again";
+  }
+  return kPrefix + "cannot use " + path;
+}
+
+std::string BadBaseMessage(const std::string& value) {
+  return kPrefix + kPortBaseSetting + "=" + portio::QuotedValue(value) +
+         " is not the base of a parallel port; give the first I/O address of the port, from " +
+         Hex(kLowestBase) + " to " + Hex(kHighestBase) + ", in decimal or 0x hexadecimal " +
+         "(the first of its I/O ranges in Device Manager)";
+}
+
+std::string NoRegisterMessage(std::uint16_t port, std::uint16_t base) {
+  return kPrefix + "port " + Hex(port) + " is none of the program's registers (" +
+         Hex(kProgramBase) + " data, " + Hex(kProgramBase + 1U) + " status and " +
+         Hex(kProgramBase + 2U) + " control, driven on the port at " + Hex(base) +
+         "); the run stops here";
+}
+
+}  // namespace inpout

@@ -1,0 +1,332 @@
+// The built program with the Windows hardware io.dll beside it, and a
+// stand-in for InpOut's DLL (the double) where a user puts InpOut: the whole
+// run goes program -> io.dll -> the double -> the simulated programmer on a
+// parallel port card. The double logs every port access it is asked for, so
+// each test sees exactly what would have reached the port.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "NamedCase.h"
+#include "ProgramRunner.h"
+#include "SimulatedReport.h"
+#include "StagedProgram.h"
+#include "SystemFolderFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::OutputEndingInPause;
+using testing_support::ProgramResult;
+using testing_support::ReadFile;
+using testing_support::ReadTrace;
+using testing_support::StagedProgram;
+using testing_support::TracedAccess;
+using Settings = std::vector<std::pair<std::string, std::string>>;
+
+constexpr char kPrefix[] = "io (parallel port): ";
+constexpr char kInpOutFile[] = QUORVIN_INPOUT_FILE;
+constexpr int kBits = static_cast<int>(sizeof(void*) * 8);
+const std::string kBitness = std::to_string(kBits) + "-bit";
+const std::string kOtherBitness = kBits == 64 ? "32-bit" : "64-bit";
+const std::string kOtherInpOutFile = kBits == 64 ? "inpout32.dll" : "inpoutx64.dll";
+const std::string kPutTheRightFile =
+    "put InpOut's " + kBitness + " " + std::string(kInpOutFile) + " there";
+
+/// The double of one variant: double, driver-closed, without-out32 ...
+fs::path Double(const std::string& variant) {
+  return fs::path(QUORVIN_INPOUT_DOUBLES) / variant / kInpOutFile;
+}
+
+/// How Windows names a folder in a message: backslashes, one at the end.
+std::string WindowsFolder(const fs::path& folder) {
+  return fs::path(folder).make_preferred().string() + "\\";
+}
+
+std::string SystemFolder() { return WindowsFolder(testing_support::SystemFolder()); }
+
+/// The program with the hardware io.dll beside it, and the double's file of
+/// `variant` (none when empty) where InpOut goes.
+class InpOutProgram {
+ public:
+  explicit InpOutProgram(const std::string& variant = "double") : staged(QUORVIN_INPOUT_LIBRARY) {
+    if (!variant.empty()) {
+      staged.Folder().Copy(Double(variant), kInpOutFile);
+    }
+  }
+
+  /// Runs it with the double's log, and `settings`.
+  ProgramResult Run(Settings settings = {}) const {
+    settings.emplace_back("INPOUT_DOUBLE_LOG", LogPath().string());
+    return staged.Run(settings);
+  }
+
+  /// Runs it with the port and the double's card at `base`.
+  ProgramResult RunAt(const std::string& base) const {
+    return Run({{"QUORVIN_PORT_BASE", base}, {"INPOUT_DOUBLE_CARD_BASE", base}});
+  }
+
+  fs::path LogPath() const { return staged.Folder().Path() / "inpout.log"; }
+  /// What the double saw, a line an access.
+  std::string Log() const { return fs::exists(LogPath()) ? ReadFile(LogPath()) : std::string(); }
+  /// The InpOut file beside the program, as a message names it.
+  std::string InpOutPath() const { return WindowsFolder(staged.Folder().Path()) + kInpOutFile; }
+
+  StagedProgram staged;
+};
+
+/// The accesses of the program's trace as they reach the port at `base`:
+/// the same order, each register moved there, and the write to the status
+/// register, an input, left out.
+std::string AtPort(const std::vector<TracedAccess>& trace, unsigned int base) {
+  std::vector<TracedAccess> reached;
+  for (TracedAccess access : trace) {
+    if (access.isWrite && access.port == 0x379) {
+      continue;
+    }
+    access.port = static_cast<std::uint16_t>(base + (access.port - 0x378U));
+    reached.push_back(access);
+  }
+  return testing_support::Describe(reached);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+void ExpectCompleteRunAt(const InpOutProgram& program, const ProgramResult& result,
+                         unsigned int base) {
+  EXPECT_EQ(result.exitCode, 0) << result.standardError;
+  EXPECT_EQ(result.standardOutput, OutputEndingInPause(testing_support::kDefaultSimulatedReport));
+  EXPECT_EQ(result.standardError, "");
+  const std::vector<TracedAccess> trace = ReadTrace(program.staged.TracePath());
+  ASSERT_EQ(trace.size(), 2370U);
+  // The trace keeps the program's own addresses, wherever the port is.
+  for (const TracedAccess& access : trace) {
+    ASSERT_TRUE(access.port >= 0x378 && access.port <= 0x37A) << access.line;
+  }
+  // The one write to the status register, at the reset, is the only access
+  // that does not reach the port.
+  const std::vector<std::string> reached = Lines(AtPort(trace, base));
+  EXPECT_EQ(reached.size(), 2369U);
+  const std::vector<std::string> seen = Lines(program.Log());
+  EXPECT_EQ(seen.size(), reached.size());
+  const auto differ = std::mismatch(seen.begin(), seen.end(), reached.begin(), reached.end());
+  if (differ.first != seen.end() || differ.second != reached.end()) {
+    ADD_FAILURE() << "access " << (differ.first - seen.begin()) + 1 << " reached the port as \""
+                  << (differ.first != seen.end() ? *differ.first : "nothing") << "\", not as \""
+                  << (differ.second != reached.end() ? *differ.second : "nothing") << "\"";
+  }
+}
+
+TEST(InpOutLibrary, CompleteRunReachesThePortThroughInpOut) {
+  const InpOutProgram program;
+  ExpectCompleteRunAt(program, program.Run(), 0x378);
+}
+
+TEST(InpOutLibrary, TheTraceOfARunThroughInpOutPassesTheTraceCheck) {
+  if (std::string(QUORVIN_TRACE_TOOL).empty()) {
+    GTEST_SKIP() << "quorvin-trace is not built here";
+  }
+  const InpOutProgram program;
+  ASSERT_EQ(program.RunAt("0xD010").exitCode, 0);
+  testing_support::ProgramRun check(testing_support::PortLibrary::NotLoaded());
+  check.command = {QUORVIN_TRACE_TOOL, "check", program.staged.TracePath().string()};
+  const ProgramResult result = testing_support::RunProgram(check);
+  EXPECT_EQ(result.exitCode, 0) << result.standardOutput << result.standardError;
+  EXPECT_NE(result.standardOutput.find("the complete run: 2320 writes, 50 reads"),
+            std::string::npos)
+      << result.standardOutput;
+}
+
+struct BaseCase : testing_support::NamedCase {
+  const char* setting;
+  unsigned int base;
+};
+
+class InpOutPortBase : public ::testing::TestWithParam<BaseCase> {};
+
+TEST_P(InpOutPortBase, PutsTheProgramsRegistersOnThePortThere) {
+  const InpOutProgram program;
+  ExpectCompleteRunAt(program, program.RunAt(GetParam().setting), GetParam().base);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bases, InpOutPortBase,
+                         ::testing::Values(BaseCase{{"PcieCard"}, "0xD010", 0xD010},
+                                           BaseCase{{"Decimal"}, "53264", 0xD010},
+                                           BaseCase{{"UpperCaseHex"}, "0XE000", 0xE000},
+                                           BaseCase{{"SecondPort"}, "0x278", 0x278},
+                                           BaseCase{{"LowestBase"}, "0x100", 0x100},
+                                           BaseCase{{"HighestBase"}, "0xFFFD", 0xFFFD},
+                                           BaseCase{{"EmptyIsTheDefault"}, "", 0x378}),
+                         testing_support::CaseName{});
+
+// Runs the program and expects it to stop with `message` before any port
+// access: nothing reached the double, and the trace path keeps what it held.
+void ExpectStoppedWith(const InpOutProgram& program, const ProgramResult& result,
+                       const std::string& message) {
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.standardOutput, "") << "the run went on";
+  EXPECT_EQ(result.standardError, testing_support::ConsoleText(message + "\n"));
+  EXPECT_EQ(program.Log(), "") << "a port was touched";
+  EXPECT_FALSE(fs::exists(program.staged.TracePath())) << "a trace was made";
+}
+
+struct BadBaseCase : testing_support::NamedCase {
+  const char* setting;
+  const char* shown;  ///< the value as the message shows it
+};
+
+class InpOutBadBase : public ::testing::TestWithParam<BadBaseCase> {};
+
+TEST_P(InpOutBadBase, StopsTheRunBeforeAnyAccess) {
+  const InpOutProgram program;
+  ExpectStoppedWith(program, program.Run({{"QUORVIN_PORT_BASE", GetParam().setting}}),
+                    std::string(kPrefix) + "QUORVIN_PORT_BASE=\"" + GetParam().shown +
+                        "\" is not the base of a parallel port; give the first I/O address of "
+                        "the port, from 0x100 to 0xFFFD, in decimal or 0x hexadecimal (the "
+                        "first of its I/O ranges in Device Manager)");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, InpOutBadBase,
+    ::testing::Values(
+        // Registers that would not all fit below 0x10000.
+        BadBaseCase{{"ControlBeyondTheLastPort"}, "0xFFFE", "0xFFFE"},
+        BadBaseCase{{"BeyondSixteenBits"}, "0x10378", "0x10378"},
+        // The PC's own chips.
+        BadBaseCase{{"BelowTheLowest"}, "0xFF", "0xFF"}, BadBaseCase{{"Zero"}, "0", "0"},
+        // Not a number as the settings write one.
+        BadBaseCase{{"Negative"}, "-1", "-1"}, BadBaseCase{{"HexWithoutPrefix"}, "D010", "D010"},
+        BadBaseCase{{"PrefixAlone"}, "0x", "0x"},
+        BadBaseCase{{"TrailingSpace"}, "0xD010 ", "0xD010 "},
+        BadBaseCase{{"ControlBytes"}, "1\x1b[2J", "1\\x1b[2J"}),
+    testing_support::CaseName{});
+
+struct FailureCase : testing_support::NamedCase {
+  const char* variant;  ///< the double put where InpOut goes; none when empty
+  const char* notADll;  ///< otherwise: the text of a file put there
+  /// The line after the prefix; "$" stands for the InpOut file's path.
+  std::string message;
+};
+
+std::string Substituted(std::string text, const std::string& value) {
+  for (std::size_t at = text.find('$'); at != std::string::npos;
+       at = text.find('$', at + value.size())) {
+    text.replace(at, 1, value);
+  }
+  return text;
+}
+
+class InpOutFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(InpOutFailure, StopsTheRunSayingWhatToDo) {
+  const FailureCase& c = GetParam();
+  if (std::string(c.variant) == "other-bitness" && std::string(QUORVIN_INPOUT_OTHER_BITNESS).empty()) {
+    GTEST_SKIP() << "no compiler for the other bitness was found";
+  }
+  const InpOutProgram program(c.variant);
+  if (c.notADll != nullptr) {
+    program.staged.Folder().Write(kInpOutFile, c.notADll);
+  }
+  ExpectStoppedWith(program, program.Run(), kPrefix + Substituted(c.message, program.InpOutPath()));
+}
+
+std::string MissingEntryPoint(const std::string& name) {
+  return "$ has no entry point " + name + ", so it is not InpOut's " + kInpOutFile + "; " +
+         kPutTheRightFile;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, InpOutFailure,
+    ::testing::Values(
+        FailureCase{{"DriverNotOpen"},
+                    "driver-closed",
+                    nullptr,
+                    "InpOut's driver is not installed or not running ($ says it is not open); "
+                    "run InpOut's InstallDriver.exe once as administrator, then start the "
+                    "program again"},
+        FailureCase{{"WithoutOut32"}, "without-out32", nullptr, MissingEntryPoint("Out32")},
+        FailureCase{{"WithoutInp32"}, "without-inp32", nullptr, MissingEntryPoint("Inp32")},
+        FailureCase{{"WithoutIsInpOutDriverOpen"},
+                    "without-is-inpout-driver-open",
+                    nullptr,
+                    MissingEntryPoint("IsInpOutDriverOpen")},
+        FailureCase{{"OtherBitness"},
+                    "other-bitness",
+                    nullptr,
+                    "$ is a " + kOtherBitness + " DLL, which this " + kBitness +
+                        " program cannot load; " + kPutTheRightFile},
+        FailureCase{{"NotADll"}, "", "this is not a DLL\n", "$ is not a DLL; " + kPutTheRightFile},
+        // Its start-up fails: ERROR_DLL_INIT_FAILED.
+        FailureCase{{"RefusesToLoad"},
+                    "refuses-to-load",
+                    nullptr,
+                    "cannot load $ (Windows error 1114); " + kPutTheRightFile},
+        FailureCase{{"EmptyFile"}, "", "", "$ is not a DLL; " + kPutTheRightFile}),
+    testing_support::CaseName{});
+
+std::string NotFoundMessage(const InpOutProgram& program) {
+  return std::string(kPrefix) + kInpOutFile + " is in neither " +
+         WindowsFolder(program.staged.Folder().Path()) + " nor " + SystemFolder() + "; this " +
+         kBitness + " program drives the parallel port through InpOut: put InpOut's " +
+         kInpOutFile + " beside it (" + kOtherInpOutFile + " is for the " + kOtherBitness +
+         " program)";
+}
+
+TEST(InpOutLibrary, WithoutInpOutNamesTheFileAndBothFolders) {
+  const InpOutProgram program("");
+  ExpectStoppedWith(program, program.Run(), NotFoundMessage(program));
+}
+
+// The other bitness's InpOut file, as a user may copy the wrong one of the
+// two InpOut comes with, is no InpOut for this program.
+TEST(InpOutLibrary, TheOtherBitnessesFileIsNotTakenForIt) {
+  const InpOutProgram program("");
+  program.staged.Folder().Copy(Double("double"), kOtherInpOutFile);
+  ExpectStoppedWith(program, program.Run(), NotFoundMessage(program));
+}
+
+// Where the program looks for io.dll, it looks for InpOut: the system folder
+// after its own, and a file in its own folder that is no InpOut is not passed
+// over for the system folder's.
+TEST(InpOutLibrary, InpOutInTheSystemFolderServesWhenNoneIsBesideTheProgram) {
+  const InpOutProgram program("");
+  const testing_support::SystemFolderFile inpOut(Double("double"), kInpOutFile);
+  ASSERT_TRUE(inpOut.Placed());
+  ExpectCompleteRunAt(program, program.Run(), 0x378);
+}
+
+TEST(InpOutLibrary, AFileBesideTheProgramComesBeforeTheSystemFolders) {
+  const InpOutProgram program("");
+  program.staged.Folder().Write(kInpOutFile, "this is not a DLL\n");
+  const testing_support::SystemFolderFile inpOut(Double("double"), kInpOutFile);
+  ASSERT_TRUE(inpOut.Placed());
+  ExpectStoppedWith(program, program.Run(),
+                    kPrefix + program.InpOutPath() + " is not a DLL; " + kPutTheRightFile);
+}
+
+// Anyone may leave a DLL in a folder a user starts the program from.
+TEST(InpOutLibrary, InpOutOnlyInTheCurrentDirectoryIsNotLoaded) {
+  const InpOutProgram program("");
+  const testing_support::ScratchFolder current;
+  current.Copy(Double("double"), kInpOutFile);
+  testing_support::ProgramRun run = program.staged.NewRun();
+  run.environment = {{"QUORVIN_TRACE", program.staged.TracePath().string()},
+                     {"INPOUT_DOUBLE_LOG", program.LogPath().string()}};
+  run.workingDirectory = current.Path();
+  ExpectStoppedWith(program, testing_support::RunProgram(run), NotFoundMessage(program));
+}
+
+}  // namespace

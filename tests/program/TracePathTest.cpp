@@ -1,0 +1,240 @@
+// What the trace path names decides how the trace is written, never where it
+// is: a regular file, or nothing yet, is replaced by a new file, wherever it
+// lives; a link is followed as open follows it. A trace that stops being
+// writable stops the run there.
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "NamedCase.h"
+#include "ProgramRunner.h"
+#include "SimulatedReport.h"
+#include "StagedProgram.h"
+#include "TracePrefix.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::CompleteRunTraffic;
+using testing_support::Describe;
+using testing_support::NamesIn;
+using testing_support::OutputEndingInPause;
+using testing_support::ProgramResult;
+using testing_support::ProgramRun;
+using testing_support::ReadFile;
+using testing_support::ReadStartOfACompleteRun;
+using testing_support::ReadTrace;
+using testing_support::StagedProgram;
+
+std::string TraceFailure(const std::string& path, const std::string& cause) {
+  return "io: cannot write the port trace to " + path + " (QUORVIN_TRACE=" + path + "): " + cause +
+         "\n";
+}
+
+// A regular file in memory is a regular file: replaced when it is there,
+// created when it is not.
+struct SharedMemoryCase : testing_support::NamedCase {
+  bool existing;
+};
+
+class TraceInSharedMemory : public ::testing::TestWithParam<SharedMemoryCase> {};
+
+TEST_P(TraceInSharedMemory, IsAWholeTraceInARegularFile) {
+  if (!fs::is_directory("/dev/shm")) {
+    GTEST_SKIP() << "no /dev/shm here";
+  }
+  const StagedProgram staged(QUORVIN_SIM_LIBRARY);
+  const fs::path trace = fs::path("/dev/shm") / staged.Folder().Path().filename();
+  if (GetParam().existing) {
+    std::ofstream(trace) << "what was here before\n";
+  }
+  const ProgramResult result = staged.Run({{"QUORVIN_TRACE", trace.string()}});
+  EXPECT_EQ(result.exitCode, 0) << result.standardError;
+  EXPECT_EQ(result.standardOutput, OutputEndingInPause(testing_support::kDefaultSimulatedReport));
+  EXPECT_TRUE(fs::is_regular_file(trace));
+  EXPECT_EQ(Describe(ReadTrace(trace)), CompleteRunTraffic());
+  fs::remove(trace);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, TraceInSharedMemory,
+                         ::testing::Values(SharedMemoryCase{"New", false},
+                                           SharedMemoryCase{"Existing", true}),
+                         testing_support::CaseName{});
+
+// Links are followed as open follows them: the trace goes where the last
+// link points, and the links stay links.
+struct LinkCase : testing_support::NamedCase {
+  const char* linkTarget;   ///< relative to the folder
+  const char* relayTarget;  ///< where relay.txt points, if it is made
+  bool targetExists;
+  bool refused;
+};
+
+class TraceThroughALink : public ::testing::TestWithParam<LinkCase> {};
+
+TEST_P(TraceThroughALink, GoesWhereTheLinkPoints) {
+  const LinkCase& c = GetParam();
+  const StagedProgram staged(QUORVIN_SIM_LIBRARY);
+  const fs::path folder = staged.Folder().Path();
+  fs::create_directory(folder / "traces");
+  if (c.targetExists) {
+    staged.Folder().Write("traces/target.txt", "what was here before\n");
+  }
+  const fs::path link = folder / "link.txt";
+  fs::create_symlink(c.linkTarget, link);
+  fs::create_symlink("link.txt", folder / "loop.txt");
+  if (c.relayTarget != nullptr) {
+    fs::create_symlink(c.relayTarget, folder / "relay.txt");
+  }
+
+  const ProgramResult result = staged.Run({{"QUORVIN_TRACE", link.string()}});
+  EXPECT_TRUE(fs::is_symlink(link)) << "the link was replaced";
+  if (c.refused) {
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.standardOutput, "") << "a port was touched";
+    EXPECT_EQ(result.standardError,
+              TraceFailure(link.string(), "Too many levels of symbolic links"));
+    return;
+  }
+  EXPECT_EQ(result.exitCode, 0) << result.standardError;
+  EXPECT_EQ(fs::read_symlink(link), c.linkTarget);
+  EXPECT_EQ(Describe(ReadTrace(folder / "traces" / "target.txt")), CompleteRunTraffic());
+  EXPECT_EQ(NamesIn(folder / "traces"), std::vector<std::string>{"target.txt"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, TraceThroughALink,
+    ::testing::Values(LinkCase{"ToAFile", "traces/target.txt", nullptr, true, false},
+                      LinkCase{"ToNothing", "traces/target.txt", nullptr, false, false},
+                      LinkCase{"ToALinkToNothing", "traces/../relay.txt", "traces/target.txt",
+                               false, false},
+                      LinkCase{"InALoop", "loop.txt", nullptr, false, true}),
+    testing_support::CaseName{});
+
+// A file system that fills up: the trace line that does not fit stops the
+// run right there, saying so, with what fitted kept.
+struct FullCase : testing_support::NamedCase {
+  bool smallFileSystem;  ///< a tmpfs of 16 KiB, else /dev/full
+};
+
+class TraceOnAFullFileSystem : public ::testing::TestWithParam<FullCase> {};
+
+TEST_P(TraceOnAFullFileSystem, StopsTheRunWithTheCause) {
+  const StagedProgram staged(QUORVIN_SIM_LIBRARY);
+  fs::path trace = "/dev/full";
+  fs::path mounted;
+  if (GetParam().smallFileSystem) {
+    mounted = staged.Folder().Path() / "small";
+    fs::create_directory(mounted);
+    if (mount("tmpfs", mounted.c_str(), "tmpfs", 0, "size=16k") != 0) {
+      GTEST_SKIP() << "cannot mount a file system here; the /dev/full row stands in for it";
+    }
+    trace = mounted / "trace.txt";
+  }
+  const ProgramResult result = staged.Run({{"QUORVIN_TRACE", trace.string()}});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.standardError, TraceFailure(trace.string(), "No space left on device"));
+  EXPECT_EQ(result.standardOutput.find("#1:"), std::string::npos) << "the run went on";
+  if (!mounted.empty()) {
+    EXPECT_GT(ReadStartOfACompleteRun(trace).size(), 11U) << "the bring-up fitted";
+    umount2(mounted.c_str(), MNT_DETACH);
+  } else {
+    EXPECT_EQ(result.standardOutput, "") << "the first access stops the run";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, TraceOnAFullFileSystem,
+                         ::testing::Values(FullCase{"SmallFileSystem", true},
+                                           FullCase{"DevFull", false}),
+                         testing_support::CaseName{});
+
+// A limit on the size of files the run may write (bash's ulimit -f, in KiB): the write that
+// meets it raises SIGXFSZ, which ends the run; where the signal is ignored,
+// the write fails and the run stops saying so. Either way the trace holds
+// what fitted.
+struct SizeLimitCase : testing_support::NamedCase {
+  const char* shellSetUp;
+  int exitCode;
+};
+
+class TraceAtAFileSizeLimit : public ::testing::TestWithParam<SizeLimitCase> {};
+
+TEST_P(TraceAtAFileSizeLimit, KeepsWhatFitted) {
+  const SizeLimitCase& c = GetParam();
+  const StagedProgram staged(QUORVIN_SIM_LIBRARY);
+  ProgramRun run = staged.NewRun();
+  run.command = {"bash", "-c", std::string(c.shellSetUp) + " ulimit -f 20 && exec \"$0\"",
+                 staged.ProgramPath().string()};
+  run.environment = {{"QUORVIN_TRACE", staged.TracePath().string()}};
+  const ProgramResult result = testing_support::RunProgram(run);
+  EXPECT_EQ(result.exitCode, c.exitCode) << result.standardError;
+  EXPECT_EQ(fs::file_size(staged.TracePath()), 20U * 1024U);
+  EXPECT_GT(ReadStartOfACompleteRun(staged.TracePath()).size(), 11U);
+  for (const std::string& name : NamesIn(staged.Folder().Path())) {
+    EXPECT_NE(name.front(), '.') << "left behind: " << name;
+  }
+  if (c.exitCode == 1) {
+    EXPECT_EQ(result.standardError,
+              TraceFailure(staged.TracePath().string(), "File too large"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, TraceAtAFileSizeLimit,
+                         ::testing::Values(SizeLimitCase{"SignalEndsTheRun", "", 128 + SIGXFSZ},
+                                           SizeLimitCase{"SignalIgnored", "trap '' XFSZ &&", 1}),
+                         testing_support::CaseName{});
+
+// A new trace has the permissions of any new file: 0666 less the umask,
+// whatever the file it replaces had.
+TEST(TraceFile, ANewTraceHasThePermissionsOfAnyNewFile) {
+  const StagedProgram staged(QUORVIN_SIM_LIBRARY);
+  const fs::path trace = staged.Folder().Write("trace.txt", "what was here before\n");
+  fs::permissions(trace, fs::perms::owner_read | fs::perms::owner_write);
+  ProgramRun run = staged.NewRun();
+  run.command = {"bash", "-c", "umask 027 && exec \"$0\"", staged.ProgramPath().string()};
+  run.environment = {{"QUORVIN_TRACE", trace.string()}};
+  ASSERT_EQ(testing_support::RunProgram(run).exitCode, 0);
+  EXPECT_EQ(fs::status(trace).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(Describe(ReadTrace(trace)), CompleteRunTraffic());
+}
+
+// Root tracing over a user's trace gives the new one to that user, who can
+// then trace to it again.
+TEST(TraceFile, RootOverAUsersTraceLeavesItToThatUser) {
+  if (geteuid() != 0) {
+    GTEST_SKIP() << "needs root";
+  }
+  constexpr uid_t kUser = 65534;  // nobody
+  constexpr gid_t kGroup = 65534;
+  const StagedProgram staged(QUORVIN_SIM_LIBRARY);
+  const fs::path folder = staged.Folder().Path();
+  fs::permissions(folder, fs::perms::all);
+  const fs::path trace = staged.Folder().Write("trace.txt", "the user's own trace\n");
+  ASSERT_EQ(chown(trace.c_str(), kUser, kGroup), 0);
+
+  ASSERT_EQ(staged.Run().exitCode, 0);
+  struct stat written {};
+  ASSERT_EQ(stat(trace.c_str(), &written), 0);
+  EXPECT_EQ(written.st_uid, kUser);
+  EXPECT_EQ(written.st_gid, kGroup);
+  EXPECT_EQ(Describe(ReadTrace(trace)), CompleteRunTraffic());
+
+  ProgramRun asUser = staged.NewRun();
+  asUser.command = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                    staged.ProgramPath().string()};
+  asUser.environment = {{"QUORVIN_TRACE", trace.string()}};
+  const ProgramResult result = testing_support::RunProgram(asUser);
+  EXPECT_EQ(result.exitCode, 0) << result.standardError;
+  EXPECT_EQ(Describe(ReadTrace(trace)), CompleteRunTraffic());
+}
+
+}  // namespace

@@ -1,0 +1,191 @@
+// quorvin-trace keeps the habits of command-line tools: a version, standard
+// input and output where no file is named, an exit status that says whether
+// its answer reached the reader, and numbers refused when they do not fit.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ProgramRunner.h"
+#include "StagedProgram.h"
+
+namespace {
+
+using testing_support::ProgramResult;
+using testing_support::ProgramRun;
+using testing_support::ReadFile;
+using testing_support::ScratchFolder;
+using testing_support::StagedProgram;
+
+ProgramResult Tool(std::vector<std::string> arguments, const std::string& input = {},
+                   ProgramRun::Output output = ProgramRun::Output::Captured) {
+  ProgramRun run(testing_support::PortLibrary::NotLoaded());
+  run.command = {QUORVIN_TRACE_TOOL};
+  run.command.insert(run.command.end(), arguments.begin(), arguments.end());
+  run.standardInput = input;
+  run.standardOutput = output;
+  return testing_support::RunProgram(run);
+}
+
+std::size_t LineCount(const std::string& text) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+class TraceToolConventions : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    staged = new StagedProgram(QUORVIN_SIM_LIBRARY);
+    ASSERT_EQ(staged->Run().exitCode, 0);
+  }
+  static void TearDownTestSuite() { delete staged; }
+
+  static std::string RunTrace() { return staged->TracePath().string(); }
+
+  static StagedProgram* staged;
+  ScratchFolder folder;
+};
+
+StagedProgram* TraceToolConventions::staged = nullptr;
+
+TEST(TraceToolVersion, SaysItsNameAndVersion) {
+  const ProgramResult result = Tool({"--version"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.standardOutput, "quorvin-trace " QUORVIN_VERSION "\n");
+  EXPECT_EQ(result.standardError, "");
+}
+
+// Every subcommand: "-" reads the trace from standard input, and its answer
+// is the same as for the file; the waveforms go to standard output when no
+// file is named, the same bytes as into a file.
+TEST_F(TraceToolConventions, DashIsStandardInputAndNoOutputFileIsStandardOutput) {
+  const std::string trace = ReadFile(RunTrace());
+  const std::string file = (folder.Path() / "out").string();
+  const std::vector<std::vector<std::string>> commands = {
+      {"decode", "--accesses"},
+      {"check"},
+      {"vcd", "--pins"},
+      {"wavejson", "--lines", "92-170"}};
+  for (const std::vector<std::string>& command : commands) {
+    SCOPED_TRACE(command[0]);
+    std::vector<std::string> fromFile = command;
+    fromFile.push_back(RunTrace());
+    std::vector<std::string> fromInput = command;
+    fromInput.push_back("-");
+    const ProgramResult named = Tool(fromFile);
+    const ProgramResult piped = Tool(fromInput, trace);
+    ASSERT_EQ(named.exitCode, 0) << named.standardError;
+    EXPECT_EQ(piped.exitCode, 0) << piped.standardError;
+    if (command[0] == "check") {
+      EXPECT_EQ(piped.standardOutput,
+                "standard input: the complete run: 2320 writes, 50 reads, every cycle and wait "
+                "as expected\n");
+      continue;
+    }
+    EXPECT_EQ(piped.standardOutput, named.standardOutput);
+    if (command[0] == "vcd" || command[0] == "wavejson") {
+      fromFile.insert(fromFile.end(), {"-o", file});
+      ASSERT_EQ(Tool(fromFile).exitCode, 0);
+      EXPECT_EQ(ReadFile(file), named.standardOutput);
+    }
+  }
+  // A fault of standard input's trace is named as such.
+  const ProgramResult bad = Tool({"decode", "-"}, "100 out 0378 00\n50 out 0378 01\n");
+  EXPECT_EQ(bad.exitCode, 2);
+  EXPECT_EQ(bad.standardError.rfind("quorvin-trace: standard input: line 2: timestamp 50", 0), 0U)
+      << bad.standardError;
+}
+
+// An answer that cannot be written is a failure, whatever the answer was: a
+// script that reads only the exit status must not take it for a pass.
+TEST_F(TraceToolConventions, AnAnswerThatCannotBeWrittenIsExitTwo) {
+  const std::string cutShort = folder.Write("cut.trace", "100 out 037A 04\n").string();
+  const std::vector<std::vector<std::string>> commands = {
+      {"decode", RunTrace()},
+      {"check", RunTrace()},
+      {"check", cutShort},
+      {"vcd", RunTrace()},
+      {"wavejson", RunTrace(), "--lines", "1-10"}};
+  for (const std::vector<std::string>& command : commands) {
+    SCOPED_TRACE(command[0] + " " + command[1]);
+    const ProgramResult result = Tool(command, {}, ProgramRun::Output::Failing);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.standardError, "quorvin-trace: cannot write standard output\n");
+  }
+}
+
+// Numbers that do not fit what they count: one short line, exit 2, and no
+// answer, where a parser's wrap-around would flatten every wait or its range
+// would fill the screen.
+TEST_F(TraceToolConventions, ANumberThatDoesNotFitIsRefusedInOneShortLine) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string saying;
+  } cases[] = {
+      {{"check", "--allowance", "99999999999999999999999"}, "--allowance 99999999999999999999999"},
+      {{"check", "--allowance", "abc"}, "--allowance abc"},
+      {{"check", "--allowance", "-5"}, "--allowance -5"},
+      {{"check", "--allowance", "1000000001"}, "--allowance 1000000001"},
+      {{"check", "--allowance", "+5"}, "--allowance +5"},
+      {{"wavejson", "--from", "0", "--to", "99999999999999999999"}, "--to 99999999999999999999"},
+      {{"wavejson", "--from", "x", "--to", "1"}, "--from x"},
+      {{"wavejson", "--from", "9", "--to", "3"}, "the window ends (--to 3)"},
+      {{"wavejson", "--from", "9"}, "a time window takes both"},
+      {{"wavejson", "--lines", "0-3"}, "--lines 0-3"},
+      {{"wavejson", "--lines", "170-92"}, "--lines 170-92"},
+      {{"wavejson", "--lines", "92-"}, "--lines 92-"},
+      {{"wavejson", "--cycle", "0"}, "--cycle 0"},
+      {{"wavejson", "--lines", "1-2", "--cycle", "1"}, "wavejson takes one window"},
+      {{"wavejson"}, "wavejson takes one window"},
+  };
+  for (const auto& refused : cases) {
+    std::vector<std::string> arguments = refused.arguments;
+    arguments.insert(arguments.begin() + 1, RunTrace());
+    SCOPED_TRACE(arguments.back());
+    const ProgramResult result = Tool(arguments);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.standardOutput, "");
+    EXPECT_EQ(result.standardError.rfind("quorvin-trace: " + refused.saying, 0), 0U)
+        << result.standardError;
+    EXPECT_EQ(LineCount(result.standardError), 1U);
+    EXPECT_LT(result.standardError.size(), 120U) << result.standardError;
+  }
+  EXPECT_EQ(Tool({"check", "--allowance", "1000000000", RunTrace()}).exitCode, 0);
+}
+
+// A window that holds no access would draw a quiet bus that never was: the
+// tool says so and writes nothing. The time window lies within the bring-up's
+// 15 ms, between trace lines 5 and 6.
+TEST_F(TraceToolConventions, AWindowWithoutAnAccessIsAnError) {
+  const std::string trace = ReadFile(RunTrace());
+  std::vector<std::int64_t> times;
+  for (std::size_t at = 0; at < trace.size(); at = trace.find('\n', at) + 1) {
+    times.push_back(std::stoll(trace.substr(at)));
+  }
+  ASSERT_EQ(times.size(), 2370U);
+  const std::string from = std::to_string(times[4] - times[0] + 1000);
+  const std::string to = std::to_string(times[5] - times[0] - 1000);
+  const std::string out = (folder.Path() / "window.json").string();
+  const struct {
+    std::vector<std::string> window;
+    std::string saying;
+  } cases[] = {
+      {{"--from", from, "--to", to}, "no port access from " + from + " ns to " + to + " ns"},
+      {{"--lines", "2371-2400"}, "no port access on trace lines 2371 to 2400: the trace has 2370"},
+      {{"--cycle", "36"}, "no bus cycle 36: the trace has 35"},
+  };
+  for (const auto& empty : cases) {
+    SCOPED_TRACE(empty.saying);
+    std::vector<std::string> arguments = {"wavejson", RunTrace(), "-o", out};
+    arguments.insert(arguments.end(), empty.window.begin(), empty.window.end());
+    const ProgramResult result = Tool(arguments);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.standardError.rfind("quorvin-trace: " + empty.saying, 0), 0U)
+        << result.standardError;
+    EXPECT_FALSE(std::filesystem::exists(out));
+  }
+}
+
+}  // namespace

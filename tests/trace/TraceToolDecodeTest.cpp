@@ -1,0 +1,220 @@
+// `quorvin-trace decode` on the trace of a complete run, as a reader follows
+// it: lines in time order, a pause the scheduler put within a cycle shown
+// under that cycle, each text once, and the cycles numbered as `wavejson
+// --cycle` takes them.
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "ProgramRunner.h"
+#include "StagedProgram.h"
+
+namespace {
+
+using testing_support::ProgramResult;
+using testing_support::ReadFile;
+using testing_support::ScratchFolder;
+using testing_support::StagedProgram;
+
+ProgramResult Tool(std::vector<std::string> arguments) {
+  testing_support::ProgramRun run(testing_support::PortLibrary::NotLoaded());
+  run.command = {QUORVIN_TRACE_TOOL};
+  run.command.insert(run.command.end(), arguments.begin(), arguments.end());
+  return testing_support::RunProgram(run);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+/// One line of decode's output: "   15068.203 us  line     13    cycle 7: ...".
+struct DecodedLine {
+  double microseconds = 0;
+  std::size_t traceLine = 0;
+  std::size_t depth = 0;
+  std::string text;
+};
+
+std::vector<DecodedLine> Parse(const std::string& output) {
+  std::vector<DecodedLine> parsed;
+  const std::regex shape(R"( *(\d+\.\d{3}) us  line +(\d+)  ( *)(\S.*))");
+  for (const std::string& line : Lines(output)) {
+    std::smatch match;
+    if (!std::regex_match(line, match, shape)) {
+      ADD_FAILURE() << "not a line of decode: " << line;
+      continue;
+    }
+    parsed.push_back(
+        {std::stod(match[1]), std::stoul(match[2]), match[3].str().size() / 2, match[4]});
+  }
+  return parsed;
+}
+
+std::size_t Find(const std::vector<DecodedLine>& lines, const std::string& start) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].text.rfind(start, 0) == 0) {
+      return i;
+    }
+  }
+  ADD_FAILURE() << "no line begins with " << start;
+  return 0;
+}
+
+std::string Microseconds(std::int64_t nanoseconds) {
+  std::string fraction = std::to_string(nanoseconds % 1000);
+  fraction.insert(0, 3 - fraction.size(), '0');
+  return std::to_string(nanoseconds / 1000) + "." + fraction + " us";
+}
+
+class TraceToolDecode : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    staged = new StagedProgram(QUORVIN_SIM_LIBRARY);
+    ASSERT_EQ(staged->Run().exitCode, 0);
+    runLines = new std::vector<std::string>(Lines(ReadFile(staged->TracePath())));
+    ASSERT_EQ(runLines->size(), 2370U);
+  }
+  static void TearDownTestSuite() {
+    delete runLines;
+    delete staged;
+  }
+
+  static std::string RunTrace() { return staged->TracePath().string(); }
+  static std::int64_t Time(const std::string& line) { return std::stoll(line); }
+
+  static StagedProgram* staged;
+  static std::vector<std::string>* runLines;
+  ScratchFolder folder;
+};
+
+StagedProgram* TraceToolDecode::staged = nullptr;
+std::vector<std::string>* TraceToolDecode::runLines = nullptr;
+
+// The run with a pause of 12.870 us added after trace line 40, in the middle
+// of the address shift of the first write (cycle 7, lines 13 to 91), and one
+// after line 570, among the samples of the first read (cycle 13).
+TEST_F(TraceToolDecode, APauseWithinACycleStandsUnderItInTimeOrder) {
+  std::vector<std::string> lines = *runLines;
+  std::string trace;
+  std::int64_t added = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i == 40 || i == 570) {
+      added += 12870;
+    }
+    const std::string& line = lines[i];
+    trace += std::to_string(Time(line) + added) + line.substr(line.find(' ')) + "\n";
+  }
+  const std::string path = folder.Write("paused.trace", trace).string();
+  const std::vector<std::string> changed = Lines(trace);
+
+  for (const char* option : {"", "--operations", "--accesses"}) {
+    SCOPED_TRACE(option);
+    std::vector<std::string> arguments = {"decode", path};
+    if (*option != '\0') {
+      arguments.push_back(option);
+    }
+    const ProgramResult result = Tool(arguments);
+    ASSERT_EQ(result.exitCode, 0) << result.standardError;
+    const std::vector<DecodedLine> decoded = Parse(result.standardOutput);
+    for (std::size_t i = 1; i < decoded.size(); ++i) {
+      EXPECT_GE(decoded[i].microseconds, decoded[i - 1].microseconds)
+          << "line " << i + 1 << " goes back in time: " << decoded[i].text;
+    }
+    for (const auto& [after, cycle, next] :
+         {std::tuple<std::size_t, const char*, const char*>{40, "cycle 7: write 0x05555 <- 0xAA",
+                                                            "cycle 8: "},
+          {570, "cycle 13: read 0x00000 -> 0xDA", "cycle 14: "}}) {
+      const std::string pause = "pause " +
+                                Microseconds(Time(changed[after]) - Time(changed[after - 1])) +
+                                " within the cycle, until line " + std::to_string(after + 1);
+      const std::size_t at = Find(decoded, pause);
+      const std::size_t cycleAt = Find(decoded, cycle);
+      EXPECT_LT(cycleAt, at);
+      EXPECT_LT(at, Find(decoded, next));
+      EXPECT_GT(decoded[at].depth, decoded[cycleAt].depth) << "under its cycle";
+      EXPECT_EQ(decoded[at].traceLine, after);
+    }
+    for (const DecodedLine& line : decoded) {
+      EXPECT_FALSE(line.text.rfind("wait", 0) == 0 && line.traceLine == 40) << line.text;
+    }
+  }
+}
+
+// With --accesses a cycle of one operation is not said again at the
+// operation's level, and chip access rises at the access that raises it:
+// trace line 5, after the four writes of the port's reset, which the cycle
+// begins with.
+TEST_F(TraceToolDecode, WithAccessesEachTextOnceAndEachOperationWhereItHappens) {
+  const ProgramResult result = Tool({"decode", "--accesses", RunTrace()});
+  ASSERT_EQ(result.exitCode, 0) << result.standardError;
+  const std::vector<DecodedLine> decoded = Parse(result.standardOutput);
+  for (std::size_t i = 1; i < decoded.size(); ++i) {
+    const std::string text = decoded[i - 1].text;
+    const std::string unnumbered = text.rfind("cycle ", 0) == 0 ? text.substr(text.find(": ") + 2)
+                                                                 : text;
+    // (Two equal accesses in a row are two accesses, at one level.)
+    if (decoded[i].depth > decoded[i - 1].depth) {
+      EXPECT_NE(decoded[i].text, unnumbered) << "said twice at line " << decoded[i].traceLine;
+    }
+  }
+  const std::size_t rise = Find(decoded, "control bit 2 rises");
+  EXPECT_EQ(decoded[rise].traceLine, 5U);
+  EXPECT_EQ(decoded[rise + 1].text, "out 037A 04");
+  EXPECT_EQ(decoded[Find(decoded, "cycle 1: chip access on")].traceLine, 1U);
+  const std::size_t status = Find(decoded, "cycle 2: status read 0xC7");
+  EXPECT_EQ(decoded[status + 1].text, "in 0379 C7");
+  const std::size_t fall = Find(decoded, "control bit 2 falls");
+  EXPECT_EQ(decoded[fall + 1].text, "out 037A 09");
+}
+
+// The controls settle for 10 us before chip access drops at the end of the
+// run: a wait of the protocol among the accesses that lead up to the fall,
+// not a pause within the cycle's own work.
+TEST_F(TraceToolDecode, TheSettlingBeforeChipAccessDropsIsAWaitAtTheLeft) {
+  const ProgramResult result = Tool({"decode", RunTrace()});
+  ASSERT_EQ(result.exitCode, 0);
+  const std::vector<DecodedLine> decoded = Parse(result.standardOutput);
+  ASSERT_GE(decoded.size(), 2U);
+  const DecodedLine& off = decoded[decoded.size() - 2];
+  const DecodedLine& settle = decoded.back();
+  EXPECT_EQ(off.text, "cycle 35: chip access off");
+  EXPECT_EQ(settle.text.rfind("wait ", 0), 0U) << settle.text;
+  EXPECT_EQ(settle.depth, 0U);
+  EXPECT_NE(settle.text.find("until line 2370"), std::string::npos) << settle.text;
+}
+
+// The number before a cycle is the one wavejson takes: cycle 8 is the window
+// from its own trace line to the line before cycle 9.
+TEST_F(TraceToolDecode, WavejsonTakesACycleByTheNumberDecodeGivesIt) {
+  const ProgramResult result = Tool({"decode", RunTrace()});
+  ASSERT_EQ(result.exitCode, 0);
+  const std::vector<DecodedLine> decoded = Parse(result.standardOutput);
+  const std::size_t eighth = Find(decoded, "cycle 8: write 0x02AAA <- 0x55");
+  const std::size_t ninth = Find(decoded, "cycle 9: ");
+  const std::string lines = std::to_string(decoded[eighth].traceLine) + "-" +
+                            std::to_string(decoded[ninth].traceLine - 1);
+  const ProgramResult byCycle = Tool({"wavejson", RunTrace(), "--cycle", "8"});
+  const ProgramResult byLines = Tool({"wavejson", RunTrace(), "--lines", lines});
+  ASSERT_EQ(byCycle.exitCode, 0) << byCycle.standardError;
+  EXPECT_EQ(byCycle.standardOutput, byLines.standardOutput);
+  EXPECT_NE(byCycle.standardOutput.find("trace lines " + std::to_string(decoded[eighth].traceLine) +
+                                        " to "),
+            std::string::npos);
+  const ProgramResult both = Tool({"wavejson", RunTrace(), "--cycle", "8-9"});
+  EXPECT_NE(both.standardOutput.find(
+                " to " + std::to_string(decoded[Find(decoded, "cycle 10: ")].traceLine - 1) + ";"),
+            std::string::npos)
+      << both.standardOutput;
+}
+
+}  // namespace

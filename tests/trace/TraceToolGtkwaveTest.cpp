@@ -1,0 +1,194 @@
+// The GTKWave save file `vcd --gtkw` writes beside the VCD, read against
+// that VCD: every signal of the dump once, in wiring order, grouped by what
+// it carries, and the view on the first write cycle of the run.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ProgramRunner.h"
+#include "StagedProgram.h"
+
+namespace {
+
+using testing_support::ProgramResult;
+using testing_support::ReadFile;
+using testing_support::ScratchFolder;
+using testing_support::StagedProgram;
+
+ProgramResult Tool(std::vector<std::string> arguments, const std::filesystem::path& folder = {}) {
+  testing_support::ProgramRun run(testing_support::PortLibrary::NotLoaded());
+  run.workingDirectory = folder;
+  run.command = {QUORVIN_TRACE_TOOL};
+  run.command.insert(run.command.end(), arguments.begin(), arguments.end());
+  return testing_support::RunProgram(run);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+/// The VCD's signals as GTKWave names them, in the order of the dump.
+std::vector<std::string> DumpSignals(const std::string& vcd) {
+  std::vector<std::string> names;
+  std::string scope;
+  const std::regex var(R"(\$var wire (\d+) \S+ (\S+)(?: (\[\d+:\d+\]))? \$end)");
+  const std::regex scopeLine(R"(\$scope module (\S+) \$end)");
+  for (const std::string& line : Lines(vcd)) {
+    std::smatch match;
+    if (std::regex_match(line, match, scopeLine)) {
+      scope = match[1];
+    } else if (std::regex_match(line, match, var)) {
+      names.push_back(scope + "." + match[2].str() + match[3].str());
+    }
+  }
+  return names;
+}
+
+/// The save file's signals, each with the group it stands in.
+struct Saved {
+  std::string dumpfile;
+  std::int64_t timestart = -1;
+  std::int64_t marker = -1;
+  std::vector<std::string> signals;
+  std::vector<std::string> groups;
+  /// "group: signal" for each signal.
+  std::vector<std::string> grouped;
+};
+
+Saved ReadSave(const std::string& text) {
+  Saved saved;
+  std::string group;
+  bool opening = false;
+  for (const std::string& line : Lines(text)) {
+    std::smatch match;
+    if (std::regex_match(line, match, std::regex(R"re(\[dumpfile\] "(.*)")re"))) {
+      saved.dumpfile = match[1];
+    } else if (std::regex_match(line, match, std::regex(R"(\[timestart\] (\d+))"))) {
+      saved.timestart = std::stoll(match[1]);
+    } else if (std::regex_match(line, match, std::regex(R"(\*-?[\d.]+ (-?\d+)( -1)*)"))) {
+      saved.marker = std::stoll(match[1]);
+    } else if (line.rfind("@", 0) == 0) {
+      // The flags of the next line: a group's start or end, or a signal's
+      // format.
+      const unsigned long flags = std::stoul(line.substr(1), nullptr, 16);
+      opening = (flags & 0x800000UL) != 0;
+      if ((flags & 0x1000000UL) != 0) {
+        group.clear();
+      }
+    } else if (line.rfind("-", 0) == 0) {
+      if (opening) {
+        group = line.substr(1);
+        saved.groups.push_back(group);
+      }
+    } else if (!line.empty() && line[0] != '[' && line[0] != '*') {
+      saved.signals.push_back(line);
+      saved.grouped.push_back(group + ": " + line);
+    }
+  }
+  return saved;
+}
+
+class TraceToolGtkwave : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    staged = new StagedProgram(QUORVIN_SIM_LIBRARY);
+    ASSERT_EQ(staged->Run().exitCode, 0);
+  }
+  static void TearDownTestSuite() { delete staged; }
+
+  static StagedProgram* staged;
+  ScratchFolder folder;
+};
+
+StagedProgram* TraceToolGtkwave::staged = nullptr;
+
+TEST_F(TraceToolGtkwave, TheSaveFileShowsEverySignalOfItsVcdGroupedInWiringOrder) {
+  const std::string trace = staged->TracePath().string();
+  const struct {
+    const char* option;
+    std::vector<std::string> grouped;
+  } views[] = {
+      {nullptr,
+       {"address: quorvin.address_clock", "address: quorvin.address_data",
+        "data: quorvin.read_clock", "data: quorvin.data[7:0]", "control: quorvin.hold",
+        "control: quorvin.parallel_mode", "control: quorvin.chip_access",
+        "control: quorvin.write_strobe", "status: quorvin.read_back"}},
+      {"--pins",
+       {"address: quorvin.pin2_d0", "address: quorvin.pin3_d1", "data: quorvin.pin4_d2",
+        "data: quorvin.pin5_d3", "data: quorvin.pin6_d4", "data: quorvin.pin7_d5",
+        "data: quorvin.pin8_d6", "data: quorvin.pin9_d7", "control: quorvin.pin1_hold",
+        "control: quorvin.pin14_parallel_mode", "control: quorvin.pin16_chip_access",
+        "control: quorvin.pin17_write_strobe", "status: quorvin.pin10_read_back",
+        "status: quorvin.pin11_busy"}},
+  };
+  for (const auto& view : views) {
+    SCOPED_TRACE(view.option == nullptr ? "registers" : view.option);
+    const std::filesystem::path vcd = folder.Path() / "run.vcd";
+    const std::filesystem::path save = folder.Path() / "run.gtkw";
+    // Named from the folder the tool runs in, as a user names them.
+    std::vector<std::string> arguments = {"vcd", trace, "-o", "run.vcd", "--gtkw", "run.gtkw"};
+    if (view.option != nullptr) {
+      arguments.push_back(view.option);
+    }
+    const ProgramResult result = Tool(arguments, folder.Path());
+    ASSERT_EQ(result.exitCode, 0) << result.standardError;
+    const Saved saved = ReadSave(ReadFile(save));
+    // Each of the dump's signals once, none that it lacks.
+    std::vector<std::string> dumped = DumpSignals(ReadFile(vcd));
+    std::vector<std::string> shown = saved.signals;
+    std::sort(dumped.begin(), dumped.end());
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, dumped);
+    EXPECT_EQ(saved.grouped, view.grouped);
+    EXPECT_EQ(saved.groups, (std::vector<std::string>{"address", "data", "control", "status"}));
+    // The save file opens its VCD from wherever GTKWave is started.
+    EXPECT_TRUE(std::filesystem::equivalent(saved.dumpfile, vcd)) << saved.dumpfile;
+    EXPECT_TRUE(std::filesystem::path(saved.dumpfile).is_absolute());
+  }
+}
+
+// The view opens on cycle 7, the first write, as decode numbers it, with the
+// marker where its strobe falls: both within the window wavejson draws of it.
+TEST_F(TraceToolGtkwave, TheViewOpensOnTheFirstWriteCycle) {
+  const std::string trace = staged->TracePath().string();
+  const std::string save = (folder.Path() / "run.gtkw").string();
+  ASSERT_EQ(Tool({"vcd", trace, "-o", (folder.Path() / "run.vcd").string(), "--gtkw", save})
+                .exitCode,
+            0);
+  const Saved saved = ReadSave(ReadFile(save));
+  const ProgramResult decoded = Tool({"decode", trace});
+  ASSERT_NE(decoded.standardOutput.find("cycle 7: write 0x05555 <- 0xAA"), std::string::npos);
+  const ProgramResult window = Tool({"wavejson", trace, "--cycle", "7"});
+  std::smatch match;
+  ASSERT_TRUE(std::regex_search(window.standardOutput, match,
+                                std::regex(R"("(\d+) ns to (\d+) ns after the first access)")))
+      << window.standardOutput;
+  const std::int64_t from = std::stoll(match[1]);
+  const std::int64_t to = std::stoll(match[2]);
+  EXPECT_LE(saved.timestart, from);
+  EXPECT_GT(saved.timestart, from - (to - from));
+  EXPECT_GT(saved.marker, from);
+  EXPECT_LE(saved.marker, to);
+}
+
+TEST_F(TraceToolGtkwave, ASaveFileNeedsTheVcdInAFile) {
+  const ProgramResult result = Tool({"vcd", staged->TracePath().string(), "--gtkw",
+                                     (folder.Path() / "run.gtkw").string()});
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_EQ(result.standardOutput, "");
+  EXPECT_EQ(result.standardError.rfind("quorvin-trace: --gtkw: ", 0), 0U) << result.standardError;
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "run.gtkw"));
+}
+
+}  // namespace
