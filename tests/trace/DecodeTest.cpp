@@ -15,6 +15,7 @@
 #include "trace/DecodedText.h"
 #include "trace/RunCheck.h"
 #include "trace/TraceReader.h"
+#include "trace/Wiring.h"
 
 namespace {
 
@@ -108,29 +109,22 @@ TEST(RunCheck, AnEmptyTraceIsNoRun) {
 
 }  // namespace
 
-/// A write cycle (0xAA to 0x5555) and a read cycle (at 0) as the tool makes
-/// them, one access a line.
-struct TwoCycles {
+/// Two write cycles (0xAA to 0x5555, 0x90 to 0x5555) and two read cycles
+/// (at 0 and 1) as the tool makes them, one access a line: each cycle begins
+/// with the control write that clears parallel mode, and the second read with
+/// the fall of the first one's last read clock pulse.
+struct FourCycles {
   std::vector<std::string> lines = {"out 037A 0D"};
-  /// The lines that come after an operation's own first access and up to its
-  /// last: after the first address clock edge of a shift, parallel mode
-  /// rising, the read-back's load pulse.
-  std::vector<std::size_t> withinOperations;
 
-  TwoCycles() {
-    Shift(0x5555);
-    Add({"out 037A 0F"});
-    Add({"out 0378 AA", "out 037A 07", "out 037A 05"}, true);
-    Shift(0);
-    Add({"out 0378 02", "out 0378 06"});
-    Add({"out 0378 02", "out 0378 00"}, true);
-    for (int sample = 0; sample < 8; ++sample) {
-      Add({"in 0379 87", "out 0378 04", "out 0378 00"}, true);
-    }
+  FourCycles() {
+    Write(0x5555, 0xAA);
+    Write(0x5555, 0x90);
+    Read(0);
+    Read(1);
   }
 
-  /// The trace, 10 ns apart, with a pause of 20 µs before line `pauseBefore`
-  /// (none where it is 0).
+  /// The trace, 10 ns apart, with a pause of 20 µs before access
+  /// `pauseBefore` (none where it is 0).
   std::vector<trace::PortAccess> Trace(std::size_t pauseBefore) const {
     std::string text;
     std::int64_t nanoseconds = 1000;
@@ -144,32 +138,64 @@ struct TwoCycles {
   }
 
  private:
-  void Add(std::initializer_list<const char*> more, bool within = false) {
-    for (const char* line : more) {
-      if (within) {
-        withinOperations.push_back(lines.size());
-      }
-      lines.push_back(line);
-    }
+  /// The data register as the last access left it.
+  unsigned int data = 0;
+  unsigned int control = 0x0D;
+
+  void Data(unsigned int value) {
+    data = value;
+    char text[32];
+    std::snprintf(text, sizeof text, "out 0378 %02X", value & 0xFFU);
+    lines.emplace_back(text);
+  }
+
+  void Control(unsigned int value) {
+    control = value;
+    char text[32];
+    std::snprintf(text, sizeof text, "out 037A %02X", value & 0xFFU);
+    lines.emplace_back(text);
   }
 
   void Shift(std::uint32_t address) {
+    Control(control & ~trace::kParallelMode);
     for (int bit = trace::kAddressBits - 1; bit >= 0; --bit) {
-      const unsigned int level = (address >> bit) & 1U;
-      char data[16];
-      std::snprintf(data, sizeof data, "out 0378 %02X", level << 1);
-      Add({data}, bit != trace::kAddressBits - 1);
-      std::snprintf(data, sizeof data, "out 0378 %02X", (level << 1) | 1U);
-      Add({data}, bit != trace::kAddressBits - 1);
+      const unsigned int level = ((address >> bit) & 1U) != 0 ? trace::kAddressData : 0U;
+      Data((data & ~trace::kAddressData) | level);
+      Data(data & ~trace::kAddressClock);
+      Data(data | trace::kAddressClock);
     }
-    Add({"out 0378 00"});
+    Data(data & ~(trace::kAddressClock | trace::kAddressData));
+  }
+
+  void Write(std::uint32_t address, unsigned int value) {
+    Shift(address);
+    Control(control | trace::kParallelMode);
+    Data(value);
+    Control(control | trace::kWriteStrobe);
+    Control(control & ~trace::kWriteStrobe);
+    Control(control & ~trace::kParallelMode);
+  }
+
+  void Read(std::uint32_t address) {
+    Shift(address);
+    Control(control & ~trace::kParallelMode);
+    Data(data | trace::kAddressData);
+    Data(data | trace::kReadClock);
+    Data(data & ~trace::kReadClock);
+    Data(data & ~trace::kAddressData);
+    for (int sample = 0; sample < 8; ++sample) {
+      lines.emplace_back("in 0379 87");
+      Data(data | trace::kReadClock);
+      Data(data & ~trace::kReadClock);
+    }
   }
 };
 
-// A pause inside an operation (the scheduler taking the processor in the
-// middle of an address shift, a strobe or a read-back) is a wait within it:
-// it moves none of its accesses to the operation before, nor any cycle's.
-TEST(Cycles, KeepTheirAccessesAcrossAPauseWithinThem) {
+// A pause anywhere (the scheduler taking the processor among the first
+// accesses of a cycle, before its shift clocks a bit, or in the middle of a
+// shift, a strobe or a read-back) moves none of the accesses from one
+// operation or cycle to another.
+TEST(Cycles, KeepTheirAccessesAcrossAPauseAnywhere) {
   // Each cycle, and each operation under it, with the accesses it spans.
   const auto spans = [](const std::vector<trace::PortAccess>& accesses) {
     const trace::DecodedTrace decoded = trace::Decode(accesses);
@@ -187,19 +213,25 @@ TEST(Cycles, KeepTheirAccessesAcrossAPauseWithinThem) {
     }
     return shown;
   };
-  const TwoCycles cycles;
+  const FourCycles cycles;
   const std::vector<std::string> expected = spans(cycles.Trace(0));
   EXPECT_EQ(expected, (std::vector<std::string>{
                           "chip access on 0..0",
                           "  operation 0 0..0",
-                          "write 0x05555 <- 0xAA 1..53",
-                          "  operation 2 1..48",
-                          "  operation 4 49..53",
-                          "read 0x00000 -> 0xFF 54..129",
-                          "  operation 2 54..101",
-                          "  operation 3 102..129",
+                          "write 0x05555 <- 0xAA 1..79",
+                          "  operation 2 1..73",
+                          "  operation 4 74..79",
+                          "write 0x05555 <- 0x90 80..158",
+                          "  operation 2 80..152",
+                          "  operation 4 153..158",
+                          "read 0x00000 -> 0xFF 159..260",
+                          "  operation 2 159..231",
+                          "  operation 3 232..260",
+                          "read 0x00001 -> 0xFF 261..363",
+                          "  operation 2 261..334",
+                          "  operation 3 335..363",
                       }));
-  for (std::size_t pause : cycles.withinOperations) {
+  for (std::size_t pause = 1; pause < cycles.lines.size(); ++pause) {
     EXPECT_EQ(spans(cycles.Trace(pause)), expected) << "pause before access " << pause;
   }
 }

@@ -150,6 +150,86 @@ TEST_F(TraceToolDecode, APauseWithinACycleStandsUnderItInTimeOrder) {
   }
 }
 
+/// A pause of 25 us added after trace line `after`, and where decode should
+/// show it: under cycle `cycle`, which begins at trace line `firstLine` as it
+/// does in the run without the pause, or at the left, as a wait between
+/// cycles, when it falls just before the cycle's first access.
+struct LeadingPause {
+  int cycle;
+  const char* text;
+  std::size_t firstLine;
+  std::size_t after;
+  bool withinCycle;
+};
+
+// The scheduler pausing the program among the first accesses of a cycle,
+// before its address shift has clocked its first bit, moves neither the
+// cycle's first line nor its number: the control write that starts the shift
+// and the first setting of the address data line are the cycle's own
+// accesses, with or without a pause after them. Cycle 8 is a write after a
+// write (its first address clock edge at line 95), cycle 14 a read after a
+// read (whose last read clock falls at line 589; the first edge at 593),
+// cycle 13 a read after a 20 ms wait (the first edge at 490).
+TEST_F(TraceToolDecode, APauseAmongACyclesFirstAccessesMovesNotWhereItBegins) {
+  const char* const write8 = "write 0x02AAA <- 0x55";
+  const char* const read14 = "read 0x00001 -> 0x45";
+  const char* const read13 = "read 0x00000 -> 0xDA";
+  for (const LeadingPause& c : {
+           LeadingPause{8, write8, 92, 91, false},
+           LeadingPause{8, write8, 92, 92, true},
+           LeadingPause{8, write8, 92, 93, true},
+           LeadingPause{8, write8, 92, 94, true},
+           LeadingPause{8, write8, 92, 95, true},
+           LeadingPause{14, read14, 589, 588, false},
+           LeadingPause{14, read14, 589, 589, true},
+           LeadingPause{14, read14, 589, 590, true},
+           LeadingPause{14, read14, 589, 591, true},
+           LeadingPause{14, read14, 589, 592, true},
+           LeadingPause{13, read13, 487, 487, true},
+           LeadingPause{13, read13, 487, 488, true},
+       }) {
+    std::string trace;
+    std::int64_t added = 0;
+    for (std::size_t i = 0; i < runLines->size(); ++i) {
+      // Trace line `after` is index `after` - 1: the pause comes before index `after`.
+      added += i == c.after ? 25000 : 0;
+      const std::string& line = (*runLines)[i];
+      trace += std::to_string(Time(line) + added) + line.substr(line.find(' ')) + "\n";
+    }
+    const std::string path = folder.Write("paused.trace", trace).string();
+    const std::vector<std::string> changed = Lines(trace);
+    const std::string gap = Microseconds(Time(changed[c.after]) - Time(changed[c.after - 1]));
+    const std::string until = " until line " + std::to_string(c.after + 1);
+
+    for (const char* option : {"", "--operations"}) {
+      SCOPED_TRACE("pause after line " + std::to_string(c.after) + " " + option);
+      std::vector<std::string> arguments = {"decode", path};
+      if (*option != '\0') {
+        arguments.push_back(option);
+      }
+      const ProgramResult result = Tool(arguments);
+      ASSERT_EQ(result.exitCode, 0) << result.standardError;
+      const std::vector<DecodedLine> decoded = Parse(result.standardOutput);
+      const std::size_t cycleAt =
+          Find(decoded, "cycle " + std::to_string(c.cycle) + ": " + c.text);
+      EXPECT_EQ(decoded[cycleAt].traceLine, c.firstLine);
+      const std::size_t pauseAt =
+          Find(decoded, c.withinCycle ? "pause " + gap + " within the cycle," + until
+                                      : "wait " + gap + until);
+      EXPECT_EQ(decoded[pauseAt].traceLine, c.after);
+      if (c.withinCycle) {
+        EXPECT_LT(cycleAt, pauseAt);
+        EXPECT_LT(pauseAt, Find(decoded, "cycle " + std::to_string(c.cycle + 1) + ": "));
+        EXPECT_GT(decoded[pauseAt].depth, decoded[cycleAt].depth) << "under its cycle";
+      } else {
+        EXPECT_LT(pauseAt, cycleAt);
+        EXPECT_GT(pauseAt, Find(decoded, "cycle " + std::to_string(c.cycle - 1) + ": "));
+        EXPECT_EQ(decoded[pauseAt].depth, 0U) << "at the left";
+      }
+    }
+  }
+}
+
 // With --accesses a cycle of one operation is not said again at the
 // operation's level, and chip access rises at the access that raises it:
 // trace line 5, after the four writes of the port's reset, which the cycle

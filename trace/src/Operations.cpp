@@ -70,7 +70,6 @@ class OperationDecoder {
         FinishReadBack();
         readBack = Operation{};
         readBack.kind = OperationKind::ReadBack;
-        readBackStart = index;
         reading = true;
         shiftsAfterSamples = 0;
       } else if (reading && readBack.sampleCount > 0) {
@@ -93,7 +92,6 @@ class OperationDecoder {
       parallel = Operation{};
       parallel.kind = OperationKind::ParallelWrite;
       parallel.byteAccess = index;
-      parallelStart = index;
       inParallel = true;
     }
     if (inParallel && (value & kWriteStrobe) != 0) {
@@ -166,46 +164,14 @@ class OperationDecoder {
       FinishShift();
     }
     // An operation completed by an access an earlier one took has none of
-    // its own but that one.
+    // its own but that one. The idle accesses before it are its own too,
+    // whatever waits fall among them: they begin it (the control write and
+    // the first data line setting of a shift), and a pause of the scheduler
+    // after one of them must not hand them to the operation before.
     operation.firstAccess = nextFirst <= last ? nextFirst : last;
     operation.lastAccess = last;
-    // The idle accesses before it, up to the first wait among them, go to
-    // the operation before: they ended that operation. A wait within the
-    // operation's own accesses (a pause in the middle of a shift) moves
-    // nothing.
-    if (!operations.empty()) {
-      const std::size_t ownFirst = OwnFirstAccess(operation);
-      // From the gap right after the operation before: a wait there leaves
-      // every idle access with this one.
-      for (std::size_t i = nextFirst - 1; i < ownFirst && i + 1 < accesses.size(); ++i) {
-        if (accesses[i + 1].nanoseconds - accesses[i].nanoseconds >= kWaitThresholdNanoseconds) {
-          if (i >= nextFirst) {
-            operations.back().lastAccess = i;
-            operation.firstAccess = i + 1;
-          }
-          break;
-        }
-      }
-    }
     operations.push_back(operation);
     nextFirst = last + 1 > nextFirst ? last + 1 : nextFirst;
-  }
-
-  /// The first access that did something for `operation`: the first clock
-  /// edge of a shift, the load pulse of a read-back, parallel mode rising;
-  /// for the others the access that completes it.
-  std::size_t OwnFirstAccess(const Operation& operation) const {
-    switch (operation.kind) {
-      case OperationKind::AddressShift:
-        return operation.clockAccesses.empty() ? operation.lastAccess
-                                               : operation.clockAccesses.front();
-      case OperationKind::ReadBack:
-        return readBackStart;
-      case OperationKind::ParallelWrite:
-        return parallelStart;
-      default:
-        return operation.lastAccess;
-    }
   }
 
   /// Closes a read-back that something else cut short, at the access before.
@@ -234,12 +200,10 @@ class OperationDecoder {
 
   bool reading = false;
   Operation readBack;
-  std::size_t readBackStart = 0;
   int shiftsAfterSamples = 0;
 
   bool inParallel = false;
   Operation parallel;
-  std::size_t parallelStart = 0;
   bool strobeHeld = false;
   std::int64_t strobeHighSince = 0;
 };

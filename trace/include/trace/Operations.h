@@ -63,11 +63,10 @@ struct Operation {
 
 /// Decodes the accesses into operations, in order. Accesses that complete
 /// nothing (a write that changes no line, the falling edge of a clock) belong
-/// to the operation after them; those before the first wait of at least
-/// kWaitThresholdNanoseconds among them go to the operation before. A wait
-/// among an operation's own accesses (after the first clock edge of a shift,
-/// parallel mode rising or the load pulse of a read-back) moves none of
-/// them. Accesses after the last operation belong to none.
+/// to the operation after them. Which accesses an operation has does not
+/// depend on time: a wait anywhere among them, the scheduler's or the
+/// protocol's, moves none of them. Accesses after the last operation belong
+/// to none.
 std::vector<Operation> DecodeOperations(const std::vector<PortAccess>& accesses);
 
 /// Gaps between accesses from this length on are waits, shown on their own.
