@@ -25,9 +25,6 @@ Keys, one a line (most may repeat):
   extra: REGEX     a line the run may add where the page has none (a wait
                    where the scheduler took the processor)
   more: yes        the output goes on after what the block shows
-  attempts: N      a run may differ where the scheduler took the processor
-                   (a decoded cycle's lines around a pause): up to N runs,
-                   each from its setup, before the example fails
   column: N        in a table, the column (from 1) whose code span is a line
                    of output; `...` in it stands for any text
   prefix: TEXT     put before each cell of the column
@@ -72,7 +69,7 @@ import tempfile
 
 GAP = object()
 KEYS = {"run", "commands", "setup", "status", "stream", "loose", "extra", "more", "column",
-        "prefix", "row", "complete", "needs", "skip", "attempts"}
+        "prefix", "row", "complete", "needs", "skip"}
 COMMAND_TIMEOUT_SECONDS = 240
 
 
@@ -308,19 +305,7 @@ def cell_pattern(cell, prefix, loose):
 
 
 def run_example(page, example, runner):
-    """A list of failure texts; empty when the example matches (in one of its
-    attempts)."""
-    attempts = int(example.value("attempts", "1"))
-    for attempt in range(attempts):
-        failures = run_example_once(page, example, runner)
-        if not failures:
-            return []
-    if attempts > 1:
-        failures[-1] += "\n  (the last of %d runs)" % attempts
-    return failures
-
-
-def run_example_once(page, example, runner):
+    """A list of failure texts; empty when the example matches."""
     try:
         loose = [re.compile(p) for p in example.values("loose")]
         extra = [re.compile(p) for p in example.values("extra")]
