@@ -191,4 +191,34 @@ TEST_F(TraceToolGtkwave, ASaveFileNeedsTheVcdInAFile) {
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "run.gtkw"));
 }
 
+// A save file that would write over its VCD is refused before anything is
+// written: the names are the folder's, and the file there stays as it was.
+struct UnsafePair {
+  const char* name;
+  const char* vcd;
+  const char* save;
+};
+
+TEST_F(TraceToolGtkwave, RefusesASaveFileThatCannotOpenItsVcd) {
+  const UnsafePair pairs[] = {
+      {"the same name", "run.vcd", "run.vcd"},
+      {"the same file by another name", "run.vcd", "./run.vcd"},
+      {"the same file through a link", "run.vcd", "alias.gtkw"},
+  };
+  for (const UnsafePair& pair : pairs) {
+    SCOPED_TRACE(pair.name);
+    const ScratchFolder here;
+    const std::filesystem::path vcd = here.Write("run.vcd", "what was here before\n");
+    std::filesystem::create_symlink("run.vcd", here.Path() / "alias.gtkw");
+    const ProgramResult result =
+        Tool({"vcd", staged->TracePath().string(), "-o", pair.vcd, "--gtkw", pair.save},
+             here.Path());
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.standardOutput, "");
+    EXPECT_EQ(result.standardError.rfind("quorvin-trace: --gtkw: ", 0), 0U) << result.standardError;
+    EXPECT_EQ(Lines(result.standardError).size(), 1U) << result.standardError;
+    EXPECT_EQ(ReadFile(vcd), "what was here before\n");
+  }
+}
+
 }  // namespace
