@@ -191,8 +191,9 @@ TEST_F(TraceToolGtkwave, ASaveFileNeedsTheVcdInAFile) {
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "run.gtkw"));
 }
 
-// A save file that would write over its VCD is refused before anything is
-// written: the names are the folder's, and the file there stays as it was.
+// A save file that would write over its VCD, or could not name it on its
+// line, is refused before anything is written: the file there stays as it
+// was, and neither name is made.
 struct UnsafePair {
   const char* name;
   const char* vcd;
@@ -204,6 +205,8 @@ TEST_F(TraceToolGtkwave, RefusesASaveFileThatCannotOpenItsVcd) {
       {"the same name", "run.vcd", "run.vcd"},
       {"the same file by another name", "run.vcd", "./run.vcd"},
       {"the same file through a link", "run.vcd", "alias.gtkw"},
+      {"a quote in the VCD's name", "run\".vcd", "run.gtkw"},
+      {"a line break in the VCD's name", "run\n.vcd", "run.gtkw"},
   };
   for (const UnsafePair& pair : pairs) {
     SCOPED_TRACE(pair.name);
@@ -218,6 +221,12 @@ TEST_F(TraceToolGtkwave, RefusesASaveFileThatCannotOpenItsVcd) {
     EXPECT_EQ(result.standardError.rfind("quorvin-trace: --gtkw: ", 0), 0U) << result.standardError;
     EXPECT_EQ(Lines(result.standardError).size(), 1U) << result.standardError;
     EXPECT_EQ(ReadFile(vcd), "what was here before\n");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(here.Path())) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"alias.gtkw", "run.vcd"}));
   }
 }
 

@@ -101,6 +101,11 @@ int RunVcd(const std::string& tracePath, const std::string& outputPath, trace::S
   if (!savePath.empty() && SameFile(outputPath, savePath)) {
     return Finish("--gtkw: the save file would write over the VCD it opens: " + savePath);
   }
+  // GTKWave reads the VCD's name up to the next quote, on one line.
+  if (!savePath.empty() && outputPath.find_first_of("\"\r\n") != std::string::npos) {
+    return Finish(
+        "--gtkw: the save file cannot name a VCD whose name holds a double quote or a line break");
+  }
   trace::TraceReading reading;
   if (!ReadTraceOrSay(tracePath, reading)) {
     return kExitBadInput;
