@@ -150,6 +150,42 @@ TEST(InpOutLibrary, TheTraceOfARunThroughInpOutPassesTheTraceCheck) {
       << result.standardOutput;
 }
 
+// Standard input and output carry the trace's bytes as they are, as its
+// files do: text mode would turn a CR LF on input into the LF a trace line
+// ends in, and each LF written into CR LF.
+TEST(InpOutLibrary, TheTraceToolReadsAndWritesStandardStreamsByteForByte) {
+  if (std::string(QUORVIN_TRACE_TOOL).empty()) {
+    GTEST_SKIP() << "quorvin-trace is not built here";
+  }
+  const InpOutProgram program;
+  ASSERT_EQ(program.Run().exitCode, 0);
+  const std::string trace = program.staged.TracePath().string();
+  const std::string crLf = "100 out 0378 00\r\n";
+  const fs::path crLfFile = program.staged.Folder().Write("cr-lf.txt", crLf);
+
+  testing_support::ProgramRun fromFile(testing_support::PortLibrary::NotLoaded());
+  fromFile.command = {QUORVIN_TRACE_TOOL, "check", crLfFile.string()};
+  testing_support::ProgramRun fromInput(testing_support::PortLibrary::NotLoaded());
+  fromInput.command = {QUORVIN_TRACE_TOOL, "check", "-"};
+  fromInput.standardInput = crLf;
+  for (const testing_support::ProgramRun* run : {&fromFile, &fromInput}) {
+    const ProgramResult refused = testing_support::RunProgram(*run);
+    EXPECT_EQ(refused.exitCode, 2) << run->command.back();
+    EXPECT_NE(refused.standardError.find("the line ends in CR LF"), std::string::npos)
+        << run->command.back() << ": " << refused.standardError;
+  }
+
+  testing_support::ProgramRun toFile(testing_support::PortLibrary::NotLoaded());
+  const fs::path vcd = program.staged.Folder().Path() / "run.vcd";
+  toFile.command = {QUORVIN_TRACE_TOOL, "vcd", trace, "-o", vcd.string()};
+  ASSERT_EQ(testing_support::RunProgram(toFile).exitCode, 0);
+  testing_support::ProgramRun toOutput(testing_support::PortLibrary::NotLoaded());
+  toOutput.command = {QUORVIN_TRACE_TOOL, "vcd", trace};
+  const ProgramResult written = testing_support::RunProgram(toOutput);
+  EXPECT_EQ(written.exitCode, 0) << written.standardError;
+  EXPECT_TRUE(written.standardOutput == ReadFile(vcd)) << "standard output is not the VCD's file";
+}
+
 struct BaseCase : testing_support::NamedCase {
   const char* setting;
   unsigned int base;
