@@ -139,7 +139,11 @@ int TraceFile::Open(const std::string& path) {
     }
     descriptor = AboveStandardStreams(created);
     if (descriptor < 0) {
-      return errno;
+      // The empty file made here would stand where the old trace was, as if
+      // a trace had been written: take it away again.
+      const int failure = errno;
+      unlink(name.c_str());
+      return failure;
     }
     if (exists && geteuid() == 0 && existing.st_uid != 0) {
       // Root replacing a user's trace gives it back to that user, whose next
@@ -151,6 +155,7 @@ int TraceFile::Open(const std::string& path) {
     }
     return 0;
   }
+  // Each try found another run's new trace there: that one stays, its run's.
   return EEXIST;
 }
 
