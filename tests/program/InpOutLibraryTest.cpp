@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "SimulatedReport.h"
 #include "StagedProgram.h"
 #include "SystemFolderFile.h"
+#include "TraceTool.h"
 
 namespace {
 
@@ -26,7 +26,10 @@ using testing_support::OutputEndingInPause;
 using testing_support::ProgramResult;
 using testing_support::ReadFile;
 using testing_support::ReadTrace;
+using testing_support::RunTraceTool;
+using testing_support::SplitLines;
 using testing_support::StagedProgram;
+using testing_support::TraceToolRun;
 using testing_support::TracedAccess;
 using Settings = std::vector<std::pair<std::string, std::string>>;
 
@@ -96,15 +99,6 @@ std::string AtPort(const std::vector<TracedAccess>& trace, unsigned int base) {
   return testing_support::Describe(reached);
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    lines.push_back(line);
-  }
-  return lines;
-}
-
 void ExpectCompleteRunAt(const InpOutProgram& program, const ProgramResult& result,
                          unsigned int base) {
   EXPECT_EQ(result.exitCode, 0) << result.standardError;
@@ -118,9 +112,9 @@ void ExpectCompleteRunAt(const InpOutProgram& program, const ProgramResult& resu
   }
   // The one write to the status register, at the reset, is the only access
   // that does not reach the port.
-  const std::vector<std::string> reached = Lines(AtPort(trace, base));
+  const std::vector<std::string> reached = SplitLines(AtPort(trace, base));
   EXPECT_EQ(reached.size(), 2369U);
-  const std::vector<std::string> seen = Lines(program.Log());
+  const std::vector<std::string> seen = SplitLines(program.Log());
   EXPECT_EQ(seen.size(), reached.size());
   const auto differ = std::mismatch(seen.begin(), seen.end(), reached.begin(), reached.end());
   if (differ.first != seen.end() || differ.second != reached.end()) {
@@ -141,9 +135,8 @@ TEST(InpOutLibrary, TheTraceOfARunThroughInpOutPassesTheTraceCheck) {
   }
   const InpOutProgram program;
   ASSERT_EQ(program.RunAt("0xD010").exitCode, 0);
-  testing_support::ProgramRun check(testing_support::PortLibrary::NotLoaded());
-  check.command = {QUORVIN_TRACE_TOOL, "check", program.staged.TracePath().string()};
-  const ProgramResult result = testing_support::RunProgram(check);
+  const ProgramResult result =
+      RunTraceTool({"check", program.staged.TracePath().string()});
   EXPECT_EQ(result.exitCode, 0) << result.standardOutput << result.standardError;
   EXPECT_NE(result.standardOutput.find("the complete run: 2320 writes, 50 reads"),
             std::string::npos)
@@ -163,10 +156,8 @@ TEST(InpOutLibrary, TheTraceToolReadsAndWritesStandardStreamsByteForByte) {
   const std::string crLf = "100 out 0378 00\r\n";
   const fs::path crLfFile = program.staged.Folder().Write("cr-lf.txt", crLf);
 
-  testing_support::ProgramRun fromFile(testing_support::PortLibrary::NotLoaded());
-  fromFile.command = {QUORVIN_TRACE_TOOL, "check", crLfFile.string()};
-  testing_support::ProgramRun fromInput(testing_support::PortLibrary::NotLoaded());
-  fromInput.command = {QUORVIN_TRACE_TOOL, "check", "-"};
+  testing_support::ProgramRun fromFile = TraceToolRun({"check", crLfFile.string()});
+  testing_support::ProgramRun fromInput = TraceToolRun({"check", "-"});
   fromInput.standardInput = crLf;
   for (const testing_support::ProgramRun* run : {&fromFile, &fromInput}) {
     const ProgramResult refused = testing_support::RunProgram(*run);
@@ -175,13 +166,9 @@ TEST(InpOutLibrary, TheTraceToolReadsAndWritesStandardStreamsByteForByte) {
         << run->command.back() << ": " << refused.standardError;
   }
 
-  testing_support::ProgramRun toFile(testing_support::PortLibrary::NotLoaded());
   const fs::path vcd = program.staged.Folder().Path() / "run.vcd";
-  toFile.command = {QUORVIN_TRACE_TOOL, "vcd", trace, "-o", vcd.string()};
-  ASSERT_EQ(testing_support::RunProgram(toFile).exitCode, 0);
-  testing_support::ProgramRun toOutput(testing_support::PortLibrary::NotLoaded());
-  toOutput.command = {QUORVIN_TRACE_TOOL, "vcd", trace};
-  const ProgramResult written = testing_support::RunProgram(toOutput);
+  ASSERT_EQ(RunTraceTool({"vcd", trace, "-o", vcd.string()}).exitCode, 0);
+  const ProgramResult written = RunTraceTool({"vcd", trace});
   EXPECT_EQ(written.exitCode, 0) << written.standardError;
   EXPECT_TRUE(written.standardOutput == ReadFile(vcd)) << "standard output is not the VCD's file";
 }
