@@ -17,11 +17,13 @@
 #include "SimulatedReport.h"
 #include "StagedProgram.h"
 #include "SystemFolderFile.h"
+#include "TracePrefix.h"
 #include "TraceTool.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::kAccessesOfACompleteRun;
 using testing_support::OutputEndingInPause;
 using testing_support::ProgramResult;
 using testing_support::ReadFile;
@@ -29,8 +31,8 @@ using testing_support::ReadTrace;
 using testing_support::RunTraceTool;
 using testing_support::SplitLines;
 using testing_support::StagedProgram;
-using testing_support::TraceToolRun;
 using testing_support::TracedAccess;
+using testing_support::TraceToolRun;
 using Settings = std::vector<std::pair<std::string, std::string>>;
 
 constexpr char kPrefix[] = "io (parallel port): ";
@@ -105,7 +107,7 @@ void ExpectCompleteRunAt(const InpOutProgram& program, const ProgramResult& resu
   EXPECT_EQ(result.standardOutput, OutputEndingInPause(testing_support::kDefaultSimulatedReport));
   EXPECT_EQ(result.standardError, "");
   const std::vector<TracedAccess> trace = ReadTrace(program.staged.TracePath());
-  ASSERT_EQ(trace.size(), 2370U);
+  ASSERT_EQ(trace.size(), kAccessesOfACompleteRun);
   // The trace keeps the program's own addresses, wherever the port is.
   for (const TracedAccess& access : trace) {
     ASSERT_TRUE(access.port >= 0x378 && access.port <= 0x37A) << access.line;
@@ -113,7 +115,7 @@ void ExpectCompleteRunAt(const InpOutProgram& program, const ProgramResult& resu
   // The one write to the status register, at the reset, is the only access
   // that does not reach the port.
   const std::vector<std::string> reached = SplitLines(AtPort(trace, base));
-  EXPECT_EQ(reached.size(), 2369U);
+  EXPECT_EQ(reached.size(), kAccessesOfACompleteRun - 1);
   const std::vector<std::string> seen = SplitLines(program.Log());
   EXPECT_EQ(seen.size(), reached.size());
   const auto differ = std::mismatch(seen.begin(), seen.end(), reached.begin(), reached.end());

@@ -10,17 +10,18 @@
 
 #include "ProgramRunner.h"
 #include "StagedProgram.h"
+#include "TracePrefix.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using testing_support::ConsoleText;
+using testing_support::kAccessesOfACompleteRun;
 using testing_support::ProgramResult;
 using testing_support::ReadTrace;
 using testing_support::StagedProgram;
 using testing_support::TracedAccess;
-
-constexpr std::size_t kAccessesOfACompleteRun = 2370;
+using testing_support::TraceFailure;
 
 #if defined(_WIN32)
 constexpr bool kSecondRunIsRefused = true;
@@ -58,9 +59,7 @@ TEST(TraceFile, RunsStartedTogetherNeverMixTheirLines) {
     if (result.exitCode != 0) {
       EXPECT_TRUE(kSecondRunIsRefused) << result.standardError;
       EXPECT_EQ(result.standardOutput, "");
-      EXPECT_EQ(result.standardError,
-                ConsoleText("io: cannot write the port trace to " + path + " (QUORVIN_TRACE=" +
-                            path + "): Permission denied\n"));
+      EXPECT_EQ(result.standardError, ConsoleText(TraceFailure(path, "Permission denied")));
     }
   }
   const std::vector<TracedAccess> trace = ReadTrace(staged.TracePath());
@@ -77,9 +76,7 @@ TEST(TraceFile, APathThatCannotBeWrittenStopsTheRunBeforeThePortIsTouched) {
   const ProgramResult result = staged.Run({{"QUORVIN_TRACE", path}});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.standardOutput, "");
-  EXPECT_EQ(result.standardError,
-            ConsoleText("io: cannot write the port trace to " + path + " (QUORVIN_TRACE=" + path +
-                        "): No such file or directory\n"));
+  EXPECT_EQ(result.standardError, ConsoleText(TraceFailure(path, "No such file or directory")));
   EXPECT_FALSE(fs::exists(path));
 }
 

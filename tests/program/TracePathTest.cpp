@@ -33,11 +33,7 @@ using testing_support::ReadFile;
 using testing_support::ReadStartOfACompleteRun;
 using testing_support::ReadTrace;
 using testing_support::StagedProgram;
-
-std::string TraceFailure(const std::string& path, const std::string& cause) {
-  return "io: cannot write the port trace to " + path + " (QUORVIN_TRACE=" + path + "): " + cause +
-         "\n";
-}
+using testing_support::TraceFailure;
 
 // A regular file in memory is a regular file: replaced when it is there,
 // created when it is not.

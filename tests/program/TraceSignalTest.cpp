@@ -40,6 +40,7 @@ using testing_support::ReadTrace;
 using testing_support::RunningProgram;
 using testing_support::StagedProgram;
 using testing_support::TracedAccess;
+using testing_support::TraceFailure;
 
 // Past the bring-up and well into the first probe: about 800 lines.
 constexpr std::uintmax_t kBytesInTheMiddleOfTheProbes = 20000;
@@ -156,9 +157,7 @@ TEST(TraceFile, AControlCharacterInThePathIsShownEscaped) {
       staged.Run({{"QUORVIN_TRACE", folder + "/no\nsuch\x1b[2J/trace.txt"}});
   const std::string shown = folder + "/no\\nsuch\\x1b[2J/trace.txt";
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_EQ(result.standardError, "io: cannot write the port trace to " + shown +
-                                      " (QUORVIN_TRACE=" + shown +
-                                      "): No such file or directory\n");
+  EXPECT_EQ(result.standardError, TraceFailure(shown, "No such file or directory"));
 }
 
 // Into the file the program's output goes to, the trace goes through the

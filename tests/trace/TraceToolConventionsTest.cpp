@@ -11,10 +11,12 @@
 
 #include "ProgramRunner.h"
 #include "StagedProgram.h"
+#include "TracePrefix.h"
 #include "TraceTool.h"
 
 namespace {
 
+using testing_support::kAccessesOfACompleteRun;
 using testing_support::ProgramResult;
 using testing_support::ProgramRun;
 using testing_support::ReadFile;
@@ -164,7 +166,7 @@ TEST_F(TraceToolConventions, AWindowWithoutAnAccessIsAnError) {
   for (std::size_t at = 0; at < trace.size(); at = trace.find('\n', at) + 1) {
     times.push_back(std::stoll(trace.substr(at)));
   }
-  ASSERT_EQ(times.size(), 2370U);
+  ASSERT_EQ(times.size(), kAccessesOfACompleteRun);
   const std::string from = std::to_string(times[4] - times[0] + 1000);
   const std::string to = std::to_string(times[5] - times[0] - 1000);
   const std::string out = (folder.Path() / "window.json").string();

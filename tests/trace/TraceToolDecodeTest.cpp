@@ -12,10 +12,12 @@
 
 #include "ProgramRunner.h"
 #include "StagedProgram.h"
+#include "TracePrefix.h"
 #include "TraceTool.h"
 
 namespace {
 
+using testing_support::kAccessesOfACompleteRun;
 using testing_support::ProgramResult;
 using testing_support::ReadFile;
 using testing_support::RunTraceTool;
@@ -68,7 +70,7 @@ class TraceToolDecode : public ::testing::Test {
     staged = new StagedProgram(QUORVIN_SIM_LIBRARY);
     ASSERT_EQ(staged->Run().exitCode, 0);
     runLines = new std::vector<std::string>(SplitLines(ReadFile(staged->TracePath())));
-    ASSERT_EQ(runLines->size(), 2370U);
+    ASSERT_EQ(runLines->size(), kAccessesOfACompleteRun);
   }
   static void TearDownTestSuite() {
     delete runLines;

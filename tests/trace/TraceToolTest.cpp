@@ -10,10 +10,12 @@
 
 #include "ProgramRunner.h"
 #include "StagedProgram.h"
+#include "TracePrefix.h"
 #include "TraceTool.h"
 
 namespace {
 
+using testing_support::kAccessesOfACompleteRun;
 using testing_support::ProgramResult;
 using testing_support::ReadFile;
 using testing_support::RunTraceTool;
@@ -40,7 +42,7 @@ class TraceToolTest : public ::testing::Test {
     staged = new StagedProgram(QUORVIN_SIM_LIBRARY);
     ASSERT_EQ(staged->Run().exitCode, 0);
     runLines = new std::vector<std::string>(SplitLines(ReadFile(staged->TracePath())));
-    ASSERT_EQ(runLines->size(), 2370U);
+    ASSERT_EQ(runLines->size(), kAccessesOfACompleteRun);
     // Raising control bit 2, the wait, then the first status reading.
     ASSERT_EQ((*runLines)[4].substr((*runLines)[4].find(' ')), " out 037A 04");
     for (std::size_t i = 5; i < runLines->size() && stretch != 0; ++i) {
