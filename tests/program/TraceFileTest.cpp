@@ -15,7 +15,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::CompleteRunTraffic;
 using testing_support::ConsoleText;
+using testing_support::Describe;
 using testing_support::kAccessesOfACompleteRun;
 using testing_support::ProgramResult;
 using testing_support::ReadTrace;
@@ -62,12 +64,11 @@ TEST(TraceFile, RunsStartedTogetherNeverMixTheirLines) {
       EXPECT_EQ(result.standardError, ConsoleText(TraceFailure(path, "Permission denied")));
     }
   }
+  // The runs share one clock, so their lines would still be in time order
+  // when mixed: only the traffic itself tells one whole run.
   const std::vector<TracedAccess> trace = ReadTrace(staged.TracePath());
   EXPECT_EQ(trace.size(), kAccessesOfACompleteRun);
-  for (std::size_t i = 1; i < trace.size(); ++i) {
-    ASSERT_GE(trace[i].nanoseconds, trace[i - 1].nanoseconds)
-        << "the lines of two runs are mixed at line " << i + 1;
-  }
+  EXPECT_EQ(Describe(trace), CompleteRunTraffic());
 }
 
 TEST(TraceFile, APathThatCannotBeWrittenStopsTheRunBeforeThePortIsTouched) {

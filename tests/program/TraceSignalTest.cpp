@@ -10,7 +10,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -120,26 +119,6 @@ INSTANTIATE_TEST_SUITE_P(Signals, TraceOnSignal,
                                            SignalCase{"UserSignalInPause", SIGUSR1, true},
                                            SignalCase{"AlarmInPause", SIGALRM, true}),
                          testing_support::CaseName{});
-
-TEST(TraceFile, RunsTracingToOneFileAtOnceNeverMixTheirLines) {
-  // Several runs started together, all writing their traces at the same
-  // time: each writes a file of its own, and the last one created keeps the
-  // name.
-  const StagedProgram staged(QUORVIN_SIM_LIBRARY);
-  std::vector<std::unique_ptr<RunningProgram>> programs;
-  for (int i = 0; i < 4; ++i) {
-    programs.push_back(std::make_unique<RunningProgram>(TracedRun(staged)));
-  }
-  for (const auto& program : programs) {
-    EXPECT_EQ(program->Wait().exitCode, 0);
-  }
-  const std::vector<TracedAccess> trace = ReadTrace(staged.TracePath());
-  for (std::size_t i = 1; i < trace.size(); ++i) {
-    ASSERT_GE(trace[i].nanoseconds, trace[i - 1].nanoseconds)
-        << "the lines of two runs are mixed at line " << i + 1;
-  }
-  EXPECT_EQ(Describe(trace), CompleteRunTraffic());
-}
 
 TEST(TraceFile, NamingTheLoadedLibraryLeavesTheRunningLibraryIntact) {
   const StagedProgram staged(QUORVIN_SIM_LIBRARY);
