@@ -188,7 +188,8 @@ struct Malformed {
   /// each cycle (from 1).
   std::vector<std::string> (*change)(std::vector<std::string> lines,
                                      const std::map<int, std::size_t>& start);
-  /// What the decoder warns of it.
+  /// What the decoder warns of it; nullptr for a cycle it drops without a
+  /// warning.
   const char* warning;
 };
 
@@ -289,7 +290,9 @@ TEST(DecoderAgreement, BothLeaveOutTheSameMalformedCyclesAndCommands) {
     EXPECT_EQ(decoded.cycles, expected.cycles);
     EXPECT_EQ(decoded.commands, expected.commands);
     const std::vector<std::string> warnings = Texts(DecodeCapture(vcd, "warning"));
-    if (kind.warning != nullptr) {
+    if (kind.warning == nullptr) {
+      EXPECT_EQ(warnings, std::vector<std::string>{});
+    } else {
       ASSERT_EQ(warnings.size(), 1U);
       EXPECT_EQ(warnings[0].rfind(kind.warning, 0), 0U) << warnings[0];
     }
