@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <iostream>
-#include <cctype>
 #include <map>
 #include <memory>
 #include <set>
@@ -368,7 +368,8 @@ TEST_F(DebianPackage, StatesItsLicenceInTheMachineReadableFormat) {
   // The licence's text: each line indented by one space, an empty one as " .".
   ASSERT_TRUE(StartsWith(paragraphs[2], "License: Expat\n")) << paragraphs[2];
   std::string text;
-  for (const std::string& line : SplitLines(paragraphs[2].substr(std::string("License: Expat\n").size()))) {
+  for (const std::string& line :
+       SplitLines(paragraphs[2].substr(std::string("License: Expat\n").size()))) {
     ASSERT_TRUE(StartsWith(line, " ")) << line;
     text += (line == " ." ? "" : line.substr(1)) + "\n";
   }

@@ -137,8 +137,7 @@ TEST(InpOutLibrary, TheTraceOfARunThroughInpOutPassesTheTraceCheck) {
   }
   const InpOutProgram program;
   ASSERT_EQ(program.RunAt("0xD010").exitCode, 0);
-  const ProgramResult result =
-      RunTraceTool({"check", program.staged.TracePath().string()});
+  const ProgramResult result = RunTraceTool({"check", program.staged.TracePath().string()});
   EXPECT_EQ(result.exitCode, 0) << result.standardOutput << result.standardError;
   EXPECT_NE(result.standardOutput.find("the complete run: 2320 writes, 50 reads"),
             std::string::npos)

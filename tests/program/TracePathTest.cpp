@@ -158,12 +158,12 @@ TEST_P(TraceThroughALinkInAStickyFolder, FollowsOnlyALinkOfItsOwnOrTheFolderOwne
 constexpr uid_t kRoot = 0;
 constexpr uid_t kNobody = 65534;
 
-INSTANTIATE_TEST_SUITE_P(
-    Owners, TraceThroughALinkInAStickyFolder,
-    ::testing::Values(StickyLinkCase{"AnotherUsersLink", kNobody, kRoot, true},
-                      StickyLinkCase{"OwnLink", kRoot, kNobody, false},
-                      StickyLinkCase{"FolderOwnersLink", kNobody, kNobody, false}),
-    testing_support::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Owners, TraceThroughALinkInAStickyFolder,
+                         ::testing::Values(StickyLinkCase{"AnotherUsersLink", kNobody, kRoot, true},
+                                           StickyLinkCase{"OwnLink", kRoot, kNobody, false},
+                                           StickyLinkCase{"FolderOwnersLink", kNobody, kNobody,
+                                                          false}),
+                         testing_support::CaseName{});
 
 // A file system that fills up: the trace line that does not fit stops the
 // run right there, saying so, with what fitted kept.

@@ -173,8 +173,8 @@ TEST_F(TraceToolGtkwave, TheViewOpensOnTheFirstWriteCycle) {
 }
 
 TEST_F(TraceToolGtkwave, ASaveFileNeedsTheVcdInAFile) {
-  const ProgramResult result = RunTraceTool({"vcd", staged->TracePath().string(), "--gtkw",
-                                     (folder.Path() / "run.gtkw").string()});
+  const ProgramResult result = RunTraceTool(
+      {"vcd", staged->TracePath().string(), "--gtkw", (folder.Path() / "run.gtkw").string()});
   EXPECT_EQ(result.exitCode, 2);
   EXPECT_EQ(result.standardOutput, "");
   EXPECT_EQ(result.standardError.rfind("quorvin-trace: --gtkw: ", 0), 0U) << result.standardError;

@@ -285,10 +285,10 @@ void TraceToolTest::WaveformsGoToTheirFilesOrToStandardOutput() {
   const std::int64_t start = Time(runLines->front());
   const std::int64_t middle =
       (Time((*runLines)[secondCommand - 2]) + Time((*runLines)[secondCommand - 1])) / 2 - start;
-  ASSERT_EQ(
-      RunTraceTool({"wavejson", RunTrace(), "--from", "0", "--to", std::to_string(middle), "-o", json})
-          .exitCode,
-      0);
+  ASSERT_EQ(RunTraceTool(
+                {"wavejson", RunTrace(), "--from", "0", "--to", std::to_string(middle), "-o", json})
+                .exitCode,
+            0);
   EXPECT_NE(ReadFile(vcd).find("$var wire 8 D data [7:0] $end"), std::string::npos);
   EXPECT_NE(ReadFile(pins).find("$var wire 1 A pin1_hold $end"), std::string::npos);
   EXPECT_NE(ReadFile(json).find("trace lines 1 to " + std::to_string(secondCommand - 1) + ";"),
