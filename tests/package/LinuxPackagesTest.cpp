@@ -6,10 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iostream>
 #include <cctype>
+#include <filesystem>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <set>
@@ -27,8 +26,10 @@ namespace fs = std::filesystem;
 using testing_support::PortLibrary;
 using testing_support::ProgramResult;
 using testing_support::ProgramRun;
+using testing_support::ReadFile;
 using testing_support::RunProgram;
 using testing_support::ScratchFolder;
+using testing_support::SplitLines;
 
 constexpr char kVersion[] = QUORVIN_VERSION;
 constexpr bool kHasTraceProgram = QUORVIN_HAS_TRACE_PROGRAM;
@@ -42,28 +43,11 @@ ProgramResult RunTool(std::vector<std::string> command,
   return RunProgram(run);
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream stream(text);
-  std::string line;
-  while (std::getline(stream, line)) {
-    lines.push_back(line);
-  }
-  return lines;
-}
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
 /// The paragraphs of a Debian control-style file: blocks between empty lines.
 std::vector<std::string> Paragraphs(const std::string& text) {
   std::vector<std::string> paragraphs;
   std::string paragraph;
-  for (const std::string& line : Lines(text)) {
+  for (const std::string& line : SplitLines(text)) {
     if (line.empty()) {
       if (!paragraph.empty()) {
         paragraphs.push_back(paragraph);
@@ -83,7 +67,7 @@ std::vector<std::string> Paragraphs(const std::string& text) {
 std::vector<std::string> MarkdownProse(const std::string& page) {
   std::vector<std::string> prose;
   bool inCode = false;
-  for (const std::string& line : Lines(page)) {
+  for (const std::string& line : SplitLines(page)) {
     if (line.rfind("```", 0) == 0) {
       inCode = !inCode;
     } else if (!inCode) {
@@ -142,7 +126,7 @@ bool EndsWith(const std::string& text, const std::string& end) {
 /// <path>" reduced to path -> "<mode> <owner>", paths without a leading "./".
 std::map<std::string, std::string> FilesOfListing(const std::string& listing) {
   std::map<std::string, std::string> files;
-  for (const std::string& line : Lines(listing)) {
+  for (const std::string& line : SplitLines(listing)) {
     std::istringstream fields(line);
     std::string mode, owner, size, date, time, path;
     fields >> mode >> owner >> size >> date >> time >> path;
@@ -210,7 +194,7 @@ void ExpectStopsOnTheHardwareLibrary(const fs::path& program) {
               PortLibrary::File(program.parent_path() / "../lib/quorvin/libio.so"));
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.standardOutput, "");
-  const std::vector<std::string> lines = Lines(result.standardError);
+  const std::vector<std::string> lines = SplitLines(result.standardError);
   ASSERT_EQ(lines.size(), 1u) << result.standardError;
   EXPECT_TRUE(StartsWith(lines[0],
                          "io (parallel port): cannot ask for exclusive access to "
@@ -231,7 +215,7 @@ class DebianPackage : public ::testing::Test {
     const ProgramResult field =
         RunTool({QUORVIN_DPKG_DEB, "--field", package->File().string(), name});
     EXPECT_EQ(field.exitCode, 0) << field.standardError;
-    return Lines(field.standardOutput).empty() ? "" : Lines(field.standardOutput)[0];
+    return SplitLines(field.standardOutput).empty() ? "" : SplitLines(field.standardOutput)[0];
   }
 
   /// The package unpacked into a scratch root, once.
@@ -299,7 +283,7 @@ TEST_F(DebianPackage, NamesItsVersionArchitectureAndTheRuntimesItNeeds) {
   EXPECT_EQ(Field("Package"), "quorvin-probe");
   EXPECT_EQ(Field("Version"), kVersion);
   const ProgramResult architecture = RunTool({QUORVIN_DPKG, "--print-architecture"});
-  EXPECT_EQ(Field("Architecture"), Lines(architecture.standardOutput).at(0));
+  EXPECT_EQ(Field("Architecture"), SplitLines(architecture.standardOutput).at(0));
   // Taken from the binaries: the C and C++ runtimes the program and the
   // libraries link against, with the versions their symbols need.
   const std::string depends = Field("Depends");
@@ -323,7 +307,7 @@ TEST_F(DebianPackage, LintianReportsNoErrorNoWarningAndNoHardeningTag) {
       RunTool({QUORVIN_LINTIAN, "--fail-on", "error,warning", "--tag-display-limit", "0",
                "--display-info", package->File().string()});
   EXPECT_EQ(verdict.exitCode, 0) << verdict.standardOutput << verdict.standardError;
-  for (const std::string& line : Lines(verdict.standardOutput)) {
+  for (const std::string& line : SplitLines(verdict.standardOutput)) {
     EXPECT_FALSE(StartsWith(line, "E: ")) << line;
     EXPECT_FALSE(StartsWith(line, "W: ")) << line;
     EXPECT_EQ(line.find(": hardening-"), std::string::npos) << line;
@@ -336,7 +320,7 @@ TEST_F(DebianPackage, LintianReportsNoErrorNoWarningAndNoHardeningTag) {
 // link, and every heading it names, is found inside the package's documents.
 TEST_F(DebianPackage, ThePackagedReadmeIsTheUsersAndEveryLinkFindsItsPage) {
   const fs::path documents = Unpacked() / "usr/share/doc/quorvin-probe";
-  EXPECT_EQ(ReadText(documents / "README.md"), ReadText(QUORVIN_README_FILE));
+  EXPECT_EQ(ReadFile(documents / "README.md"), ReadFile(QUORVIN_README_FILE));
   std::size_t pages = 0;
   std::size_t links = 0;
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(documents)) {
@@ -345,7 +329,7 @@ TEST_F(DebianPackage, ThePackagedReadmeIsTheUsersAndEveryLinkFindsItsPage) {
     }
     ++pages;
     const std::string page = entry.path().lexically_relative(documents).generic_string();
-    for (const std::string& link : MarkdownLinks(ReadText(entry.path()))) {
+    for (const std::string& link : MarkdownLinks(ReadFile(entry.path()))) {
       ++links;
       EXPECT_EQ(link.find("://"), std::string::npos) << page << ": " << link;
       const std::size_t hash = link.find('#');
@@ -359,7 +343,7 @@ TEST_F(DebianPackage, ThePackagedReadmeIsTheUsersAndEveryLinkFindsItsPage) {
         continue;
       }
       if (hash != std::string::npos) {
-        EXPECT_EQ(MarkdownAnchors(ReadText(target)).count(link.substr(hash + 1)), 1u)
+        EXPECT_EQ(MarkdownAnchors(ReadFile(target)).count(link.substr(hash + 1)), 1u)
             << page << ": " << link << " names no heading of " << inside;
       }
     }
@@ -372,7 +356,7 @@ TEST_F(DebianPackage, ThePackagedReadmeIsTheUsersAndEveryLinkFindsItsPage) {
 // whose text is word for word that of LICENSE in the sources.
 TEST_F(DebianPackage, StatesItsLicenceInTheMachineReadableFormat) {
   const std::vector<std::string> paragraphs =
-      Paragraphs(ReadText(Unpacked() / "usr/share/doc/quorvin-probe/copyright"));
+      Paragraphs(ReadFile(Unpacked() / "usr/share/doc/quorvin-probe/copyright"));
   ASSERT_EQ(paragraphs.size(), 3u);
   EXPECT_TRUE(StartsWith(paragraphs[0],
                          "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/"
@@ -384,11 +368,12 @@ TEST_F(DebianPackage, StatesItsLicenceInTheMachineReadableFormat) {
   // The licence's text: each line indented by one space, an empty one as " .".
   ASSERT_TRUE(StartsWith(paragraphs[2], "License: Expat\n")) << paragraphs[2];
   std::string text;
-  for (const std::string& line : Lines(paragraphs[2].substr(std::string("License: Expat\n").size()))) {
+  for (const std::string& line :
+       SplitLines(paragraphs[2].substr(std::string("License: Expat\n").size()))) {
     ASSERT_TRUE(StartsWith(line, " ")) << line;
     text += (line == " ." ? "" : line.substr(1)) + "\n";
   }
-  const std::string licence = ReadText(QUORVIN_LICENSE_FILE);
+  const std::string licence = ReadFile(QUORVIN_LICENSE_FILE);
   const std::size_t grant = licence.find("Permission is hereby granted");
   ASSERT_NE(grant, std::string::npos);
   EXPECT_EQ(text, licence.substr(grant));
@@ -421,7 +406,7 @@ std::string ManualPageWords(const fs::path& page, const std::string& name) {
   EXPECT_EQ(shown.exitCode, 0);
   EXPECT_EQ(shown.standardError, "");
   std::string words;
-  for (const std::string& line : Lines(shown.standardOutput)) {
+  for (const std::string& line : SplitLines(shown.standardOutput)) {
     // A section heading stands alone at the margin.
     if (!line.empty() && line[0] != ' ') {
       words += "[" + line + "] ";

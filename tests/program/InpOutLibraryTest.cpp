@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,16 +17,22 @@
 #include "SimulatedReport.h"
 #include "StagedProgram.h"
 #include "SystemFolderFile.h"
+#include "TracePrefix.h"
+#include "TraceTool.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::kAccessesOfACompleteRun;
 using testing_support::OutputEndingInPause;
 using testing_support::ProgramResult;
 using testing_support::ReadFile;
 using testing_support::ReadTrace;
+using testing_support::RunTraceTool;
+using testing_support::SplitLines;
 using testing_support::StagedProgram;
 using testing_support::TracedAccess;
+using testing_support::TraceToolRun;
 using Settings = std::vector<std::pair<std::string, std::string>>;
 
 constexpr char kPrefix[] = "io (parallel port): ";
@@ -96,31 +101,22 @@ std::string AtPort(const std::vector<TracedAccess>& trace, unsigned int base) {
   return testing_support::Describe(reached);
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    lines.push_back(line);
-  }
-  return lines;
-}
-
 void ExpectCompleteRunAt(const InpOutProgram& program, const ProgramResult& result,
                          unsigned int base) {
   EXPECT_EQ(result.exitCode, 0) << result.standardError;
   EXPECT_EQ(result.standardOutput, OutputEndingInPause(testing_support::kDefaultSimulatedReport));
   EXPECT_EQ(result.standardError, "");
   const std::vector<TracedAccess> trace = ReadTrace(program.staged.TracePath());
-  ASSERT_EQ(trace.size(), 2370U);
+  ASSERT_EQ(trace.size(), kAccessesOfACompleteRun);
   // The trace keeps the program's own addresses, wherever the port is.
   for (const TracedAccess& access : trace) {
     ASSERT_TRUE(access.port >= 0x378 && access.port <= 0x37A) << access.line;
   }
   // The one write to the status register, at the reset, is the only access
   // that does not reach the port.
-  const std::vector<std::string> reached = Lines(AtPort(trace, base));
-  EXPECT_EQ(reached.size(), 2369U);
-  const std::vector<std::string> seen = Lines(program.Log());
+  const std::vector<std::string> reached = SplitLines(AtPort(trace, base));
+  EXPECT_EQ(reached.size(), kAccessesOfACompleteRun - 1);
+  const std::vector<std::string> seen = SplitLines(program.Log());
   EXPECT_EQ(seen.size(), reached.size());
   const auto differ = std::mismatch(seen.begin(), seen.end(), reached.begin(), reached.end());
   if (differ.first != seen.end() || differ.second != reached.end()) {
@@ -141,13 +137,41 @@ TEST(InpOutLibrary, TheTraceOfARunThroughInpOutPassesTheTraceCheck) {
   }
   const InpOutProgram program;
   ASSERT_EQ(program.RunAt("0xD010").exitCode, 0);
-  testing_support::ProgramRun check(testing_support::PortLibrary::NotLoaded());
-  check.command = {QUORVIN_TRACE_TOOL, "check", program.staged.TracePath().string()};
-  const ProgramResult result = testing_support::RunProgram(check);
+  const ProgramResult result = RunTraceTool({"check", program.staged.TracePath().string()});
   EXPECT_EQ(result.exitCode, 0) << result.standardOutput << result.standardError;
   EXPECT_NE(result.standardOutput.find("the complete run: 2320 writes, 50 reads"),
             std::string::npos)
       << result.standardOutput;
+}
+
+// Standard input and output carry the trace's bytes as they are, as its
+// files do: text mode would turn a CR LF on input into the LF a trace line
+// ends in, and each LF written into CR LF.
+TEST(InpOutLibrary, TheTraceToolReadsAndWritesStandardStreamsByteForByte) {
+  if (std::string(QUORVIN_TRACE_TOOL).empty()) {
+    GTEST_SKIP() << "quorvin-trace is not built here";
+  }
+  const InpOutProgram program;
+  ASSERT_EQ(program.Run().exitCode, 0);
+  const std::string trace = program.staged.TracePath().string();
+  const std::string crLf = "100 out 0378 00\r\n";
+  const fs::path crLfFile = program.staged.Folder().Write("cr-lf.txt", crLf);
+
+  testing_support::ProgramRun fromFile = TraceToolRun({"check", crLfFile.string()});
+  testing_support::ProgramRun fromInput = TraceToolRun({"check", "-"});
+  fromInput.standardInput = crLf;
+  for (const testing_support::ProgramRun* run : {&fromFile, &fromInput}) {
+    const ProgramResult refused = testing_support::RunProgram(*run);
+    EXPECT_EQ(refused.exitCode, 2) << run->command.back();
+    EXPECT_NE(refused.standardError.find("the line ends in CR LF"), std::string::npos)
+        << run->command.back() << ": " << refused.standardError;
+  }
+
+  const fs::path vcd = program.staged.Folder().Path() / "run.vcd";
+  ASSERT_EQ(RunTraceTool({"vcd", trace, "-o", vcd.string()}).exitCode, 0);
+  const ProgramResult written = RunTraceTool({"vcd", trace});
+  EXPECT_EQ(written.exitCode, 0) << written.standardError;
+  EXPECT_TRUE(written.standardOutput == ReadFile(vcd)) << "standard output is not the VCD's file";
 }
 
 struct BaseCase : testing_support::NamedCase {

@@ -12,12 +12,14 @@
 #include "ProgramRunner.h"
 #include "SimulatedReport.h"
 #include "StagedProgram.h"
+#include "TracePrefix.h"
 #include "trace/RunCheck.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using testing_support::Describe;
+using testing_support::kAccessesOfACompleteRun;
 using testing_support::kLibraryFile;
 using testing_support::OutputEndingInPause;
 using testing_support::PortLibrary;
@@ -117,7 +119,8 @@ TEST(ProgramConsole, AReportThatCannotBeWrittenFailsTheRunAfterThePause) {
   EXPECT_EQ(result.standardError,
             testing_support::ConsoleText(
                 "quorvin-probe: cannot write the report: No space left on device\n"));
-  EXPECT_EQ(ReadTrace(staged.TracePath()).size(), 2370U) << "the run itself went through";
+  EXPECT_EQ(ReadTrace(staged.TracePath()).size(), kAccessesOfACompleteRun)
+      << "the run itself went through";
 }
 
 // Started with standard output closed, the program must not let the next
@@ -131,7 +134,7 @@ TEST(ProgramConsole, WithStandardOutputClosedNothingElseBecomesIt) {
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(testing_support::ReadFile(staged.TracePath()).find("Initialized"), std::string::npos)
       << "the report went into the trace";
-  EXPECT_EQ(ReadTrace(staged.TracePath()).size(), 2370U);
+  EXPECT_EQ(ReadTrace(staged.TracePath()).size(), kAccessesOfACompleteRun);
 }
 
 TEST(ProgramBringUp, PauseTakesOneKeyFromStandardInput) {

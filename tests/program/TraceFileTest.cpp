@@ -10,17 +10,20 @@
 
 #include "ProgramRunner.h"
 #include "StagedProgram.h"
+#include "TracePrefix.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::CompleteRunTraffic;
 using testing_support::ConsoleText;
+using testing_support::Describe;
+using testing_support::kAccessesOfACompleteRun;
 using testing_support::ProgramResult;
 using testing_support::ReadTrace;
 using testing_support::StagedProgram;
 using testing_support::TracedAccess;
-
-constexpr std::size_t kAccessesOfACompleteRun = 2370;
+using testing_support::TraceFailure;
 
 #if defined(_WIN32)
 constexpr bool kSecondRunIsRefused = true;
@@ -58,17 +61,14 @@ TEST(TraceFile, RunsStartedTogetherNeverMixTheirLines) {
     if (result.exitCode != 0) {
       EXPECT_TRUE(kSecondRunIsRefused) << result.standardError;
       EXPECT_EQ(result.standardOutput, "");
-      EXPECT_EQ(result.standardError,
-                ConsoleText("io: cannot write the port trace to " + path + " (QUORVIN_TRACE=" +
-                            path + "): Permission denied\n"));
+      EXPECT_EQ(result.standardError, ConsoleText(TraceFailure(path, "Permission denied")));
     }
   }
+  // The runs share one clock, so their lines would still be in time order
+  // when mixed: only the traffic itself tells one whole run.
   const std::vector<TracedAccess> trace = ReadTrace(staged.TracePath());
   EXPECT_EQ(trace.size(), kAccessesOfACompleteRun);
-  for (std::size_t i = 1; i < trace.size(); ++i) {
-    ASSERT_GE(trace[i].nanoseconds, trace[i - 1].nanoseconds)
-        << "the lines of two runs are mixed at line " << i + 1;
-  }
+  EXPECT_EQ(Describe(trace), CompleteRunTraffic());
 }
 
 TEST(TraceFile, APathThatCannotBeWrittenStopsTheRunBeforeThePortIsTouched) {
@@ -77,9 +77,7 @@ TEST(TraceFile, APathThatCannotBeWrittenStopsTheRunBeforeThePortIsTouched) {
   const ProgramResult result = staged.Run({{"QUORVIN_TRACE", path}});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.standardOutput, "");
-  EXPECT_EQ(result.standardError,
-            ConsoleText("io: cannot write the port trace to " + path + " (QUORVIN_TRACE=" + path +
-                        "): No such file or directory\n"));
+  EXPECT_EQ(result.standardError, ConsoleText(TraceFailure(path, "No such file or directory")));
   EXPECT_FALSE(fs::exists(path));
 }
 

@@ -33,11 +33,7 @@ using testing_support::ReadFile;
 using testing_support::ReadStartOfACompleteRun;
 using testing_support::ReadTrace;
 using testing_support::StagedProgram;
-
-std::string TraceFailure(const std::string& path, const std::string& cause) {
-  return "io: cannot write the port trace to " + path + " (QUORVIN_TRACE=" + path + "): " + cause +
-         "\n";
-}
+using testing_support::TraceFailure;
 
 // A regular file in memory is a regular file: replaced when it is there,
 // created when it is not.
@@ -118,6 +114,56 @@ INSTANTIATE_TEST_SUITE_P(
                                false, false},
                       LinkCase{"InALoop", "loop.txt", nullptr, false, true}),
     testing_support::CaseName{});
+
+// In a sticky folder anyone may write to, such as /tmp, a link is followed
+// only when it is our own or the folder owner's, as the kernel follows
+// protected links: else anyone could point root's trace at a file of root's.
+struct StickyLinkCase : testing_support::NamedCase {
+  uid_t linkOwner;
+  uid_t folderOwner;
+  bool refused;
+};
+
+class TraceThroughALinkInAStickyFolder : public ::testing::TestWithParam<StickyLinkCase> {};
+
+TEST_P(TraceThroughALinkInAStickyFolder, FollowsOnlyALinkOfItsOwnOrTheFolderOwners) {
+  if (geteuid() != 0) {
+    GTEST_SKIP() << "needs root, to give the link to another user";
+  }
+  const StickyLinkCase& c = GetParam();
+  const StagedProgram staged(QUORVIN_SIM_LIBRARY);
+  const fs::path folder = staged.Folder().Path();
+  const fs::path shared = folder / "shared";
+  fs::create_directory(shared);
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  ASSERT_EQ(chown(shared.c_str(), c.folderOwner, c.folderOwner), 0);
+  const fs::path target = staged.Folder().Write("root-only.txt", "root's own file\n");
+  const fs::path link = shared / "trace.txt";
+  fs::create_symlink(target, link);
+  ASSERT_EQ(lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
+
+  const ProgramResult result = staged.Run({{"QUORVIN_TRACE", link.string()}});
+  EXPECT_TRUE(fs::is_symlink(link)) << "the link was replaced";
+  if (c.refused) {
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.standardOutput, "") << "a port was touched";
+    EXPECT_EQ(result.standardError, TraceFailure(link.string(), "Permission denied"));
+    EXPECT_EQ(ReadFile(target), "root's own file\n");
+    return;
+  }
+  EXPECT_EQ(result.exitCode, 0) << result.standardError;
+  EXPECT_EQ(Describe(ReadTrace(target)), CompleteRunTraffic());
+}
+
+constexpr uid_t kRoot = 0;
+constexpr uid_t kNobody = 65534;
+
+INSTANTIATE_TEST_SUITE_P(Owners, TraceThroughALinkInAStickyFolder,
+                         ::testing::Values(StickyLinkCase{"AnotherUsersLink", kNobody, kRoot, true},
+                                           StickyLinkCase{"OwnLink", kRoot, kNobody, false},
+                                           StickyLinkCase{"FolderOwnersLink", kNobody, kNobody,
+                                                          false}),
+                         testing_support::CaseName{});
 
 // A file system that fills up: the trace line that does not fit stops the
 // run right there, saying so, with what fitted kept.

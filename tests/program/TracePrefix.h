@@ -16,7 +16,15 @@
 
 namespace testing_support {
 
+/// The accesses of a complete run: the lines of its trace.
 constexpr std::size_t kAccessesOfACompleteRun = 2370;
+
+/// What the program says when it cannot write its trace to `path` (as the
+/// message shows it) for `cause`, with "\n" line ends.
+inline std::string TraceFailure(const std::string& path, const std::string& cause) {
+  return "io: cannot write the port trace to " + path + " (QUORVIN_TRACE=" + path + "): " + cause +
+         "\n";
+}
 
 /// The port traffic of a complete run, without its timestamps.
 inline const std::string& CompleteRunTraffic() {

@@ -10,7 +10,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,6 +39,7 @@ using testing_support::ReadTrace;
 using testing_support::RunningProgram;
 using testing_support::StagedProgram;
 using testing_support::TracedAccess;
+using testing_support::TraceFailure;
 
 // Past the bring-up and well into the first probe: about 800 lines.
 constexpr std::uintmax_t kBytesInTheMiddleOfTheProbes = 20000;
@@ -120,26 +120,6 @@ INSTANTIATE_TEST_SUITE_P(Signals, TraceOnSignal,
                                            SignalCase{"AlarmInPause", SIGALRM, true}),
                          testing_support::CaseName{});
 
-TEST(TraceFile, RunsTracingToOneFileAtOnceNeverMixTheirLines) {
-  // Several runs started together, all writing their traces at the same
-  // time: each writes a file of its own, and the last one created keeps the
-  // name.
-  const StagedProgram staged(QUORVIN_SIM_LIBRARY);
-  std::vector<std::unique_ptr<RunningProgram>> programs;
-  for (int i = 0; i < 4; ++i) {
-    programs.push_back(std::make_unique<RunningProgram>(TracedRun(staged)));
-  }
-  for (const auto& program : programs) {
-    EXPECT_EQ(program->Wait().exitCode, 0);
-  }
-  const std::vector<TracedAccess> trace = ReadTrace(staged.TracePath());
-  for (std::size_t i = 1; i < trace.size(); ++i) {
-    ASSERT_GE(trace[i].nanoseconds, trace[i - 1].nanoseconds)
-        << "the lines of two runs are mixed at line " << i + 1;
-  }
-  EXPECT_EQ(Describe(trace), CompleteRunTraffic());
-}
-
 TEST(TraceFile, NamingTheLoadedLibraryLeavesTheRunningLibraryIntact) {
   const StagedProgram staged(QUORVIN_SIM_LIBRARY);
   const fs::path library = staged.LibraryPath();
@@ -156,9 +136,7 @@ TEST(TraceFile, AControlCharacterInThePathIsShownEscaped) {
       staged.Run({{"QUORVIN_TRACE", folder + "/no\nsuch\x1b[2J/trace.txt"}});
   const std::string shown = folder + "/no\\nsuch\\x1b[2J/trace.txt";
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_EQ(result.standardError, "io: cannot write the port trace to " + shown +
-                                      " (QUORVIN_TRACE=" + shown +
-                                      "): No such file or directory\n");
+  EXPECT_EQ(result.standardError, TraceFailure(shown, "No such file or directory"));
 }
 
 // Into the file the program's output goes to, the trace goes through the

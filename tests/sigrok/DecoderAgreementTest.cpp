@@ -18,6 +18,7 @@
 #include "ProgramRunner.h"
 #include "SigrokCapture.h"
 #include "StagedProgram.h"
+#include "TraceTool.h"
 
 namespace {
 
@@ -26,6 +27,8 @@ using testing_support::DecodeCapture;
 using testing_support::ProgramResult;
 using testing_support::ProgramRun;
 using testing_support::RunProgram;
+using testing_support::RunTraceTool;
+using testing_support::SplitLines;
 using testing_support::StagedProgram;
 
 struct Decoded {
@@ -131,13 +134,6 @@ Decoded FromCapture(const std::vector<Annotation>& annotations) {
   return decoded;
 }
 
-ProgramResult RunTraceTool(std::vector<std::string> arguments) {
-  ProgramRun run(testing_support::PortLibrary::NotLoaded());
-  run.command = {QUORVIN_TRACE_TOOL};
-  run.command.insert(run.command.end(), arguments.begin(), arguments.end());
-  return RunProgram(run);
-}
-
 TEST(DecoderAgreement, SigrokFindsInTheCompleteRunsPinsWhatTheTraceDecoderFinds) {
   const StagedProgram program(QUORVIN_SIM_LIBRARY);
   const ProgramResult run = program.Run();
@@ -157,20 +153,11 @@ TEST(DecoderAgreement, SigrokFindsInTheCompleteRunsPinsWhatTheTraceDecoderFinds)
   EXPECT_EQ(decoded.commands, expected.commands);
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    lines.push_back(line);
-  }
-  return lines;
-}
-
 /// The trace line where each cycle begins, by decode's numbers ("cycle 8:").
 std::map<int, std::size_t> CycleStarts(const std::string& decoded) {
   std::map<int, std::size_t> starts;
   const std::regex cycle(R"( *\d+\.\d{3} us  line +(\d+)  +cycle (\d+): .*)");
-  for (const std::string& line : Lines(decoded)) {
+  for (const std::string& line : SplitLines(decoded)) {
     std::smatch match;
     if (std::regex_match(line, match, cycle)) {
       starts[std::stoi(match[2])] = std::stoul(match[1]);
@@ -201,7 +188,8 @@ struct Malformed {
   /// each cycle (from 1).
   std::vector<std::string> (*change)(std::vector<std::string> lines,
                                      const std::map<int, std::size_t>& start);
-  /// What the decoder warns of it.
+  /// What the decoder warns of it; nullptr for a cycle it drops without a
+  /// warning.
   const char* warning;
 };
 
@@ -281,7 +269,7 @@ TEST(DecoderAgreement, BothLeaveOutTheSameMalformedCyclesAndCommands) {
   const StagedProgram program(QUORVIN_SIM_LIBRARY);
   ASSERT_EQ(program.Run().exitCode, 0);
   const std::string runTrace = program.TracePath().string();
-  const Lines_ run = Lines(testing_support::ReadFile(runTrace));
+  const Lines_ run = SplitLines(testing_support::ReadFile(runTrace));
   const ProgramResult decodedRun = RunTraceTool({"decode", runTrace});
   ASSERT_EQ(decodedRun.exitCode, 0);
   const Starts starts = CycleStarts(decodedRun.standardOutput);
@@ -302,7 +290,9 @@ TEST(DecoderAgreement, BothLeaveOutTheSameMalformedCyclesAndCommands) {
     EXPECT_EQ(decoded.cycles, expected.cycles);
     EXPECT_EQ(decoded.commands, expected.commands);
     const std::vector<std::string> warnings = Texts(DecodeCapture(vcd, "warning"));
-    if (kind.warning != nullptr) {
+    if (kind.warning == nullptr) {
+      EXPECT_EQ(warnings, std::vector<std::string>{});
+    } else {
       ASSERT_EQ(warnings.size(), 1U);
       EXPECT_EQ(warnings[0].rfind(kind.warning, 0), 0U) << warnings[0];
     }
@@ -318,7 +308,7 @@ TEST(DecoderAgreement, ChannelsNotMappedAreNamedAsTheLikelyCause) {
   const std::string trace =
       program.Folder()
           .Write("short.trace",
-                 Shortened(Lines(testing_support::ReadFile(program.TracePath().string()))))
+                 Shortened(SplitLines(testing_support::ReadFile(program.TracePath().string()))))
           .string();
   const std::string vcd = (program.Folder().Path() / "pins.vcd").string();
   ASSERT_EQ(RunTraceTool({"vcd", "--pins", trace, "-o", vcd}).exitCode, 0);
@@ -337,7 +327,7 @@ TEST(DecoderAgreement, ChannelsNotMappedAreNamedAsTheLikelyCause) {
 TEST(DecoderAgreement, ADumpDownsampledToTenNanosecondsDecodesAlike) {
   const StagedProgram program(QUORVIN_SIM_LIBRARY);
   ASSERT_EQ(program.Run().exitCode, 0);
-  const Lines_ run = Lines(testing_support::ReadFile(program.TracePath().string()));
+  const Lines_ run = SplitLines(testing_support::ReadFile(program.TracePath().string()));
   std::int64_t closest = std::numeric_limits<std::int64_t>::max();
   for (std::size_t i = 1; i < run.size(); ++i) {
     closest = std::min<std::int64_t>(closest, std::stoll(run[i]) - std::stoll(run[i - 1]));

@@ -129,4 +129,8 @@ std::vector<TracedAccess> ReadTrace(const std::filesystem::path& file);
 
 std::string ReadFile(const std::filesystem::path& file);
 
+/// The lines of `text`, without their line ends; a last line without one is
+/// a line all the same.
+std::vector<std::string> SplitLines(const std::string& text);
+
 }  // namespace testing_support

@@ -11,24 +11,20 @@
 
 #include "ProgramRunner.h"
 #include "StagedProgram.h"
+#include "TracePrefix.h"
+#include "TraceTool.h"
 
 namespace {
 
+using testing_support::kAccessesOfACompleteRun;
 using testing_support::ProgramResult;
 using testing_support::ProgramRun;
 using testing_support::ReadFile;
+using testing_support::RunProgram;
+using testing_support::RunTraceTool;
 using testing_support::ScratchFolder;
 using testing_support::StagedProgram;
-
-ProgramResult Tool(std::vector<std::string> arguments, const std::string& input = {},
-                   ProgramRun::Output output = ProgramRun::Output::Captured) {
-  ProgramRun run(testing_support::PortLibrary::NotLoaded());
-  run.command = {QUORVIN_TRACE_TOOL};
-  run.command.insert(run.command.end(), arguments.begin(), arguments.end());
-  run.standardInput = input;
-  run.standardOutput = output;
-  return testing_support::RunProgram(run);
-}
+using testing_support::TraceToolRun;
 
 std::size_t LineCount(const std::string& text) {
   return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
@@ -51,7 +47,7 @@ class TraceToolConventions : public ::testing::Test {
 StagedProgram* TraceToolConventions::staged = nullptr;
 
 TEST(TraceToolVersion, SaysItsNameAndVersion) {
-  const ProgramResult result = Tool({"--version"});
+  const ProgramResult result = RunTraceTool({"--version"});
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.standardOutput, "quorvin-trace " QUORVIN_VERSION "\n");
   EXPECT_EQ(result.standardError, "");
@@ -74,8 +70,10 @@ TEST_F(TraceToolConventions, DashIsStandardInputAndNoOutputFileIsStandardOutput)
     fromFile.push_back(RunTrace());
     std::vector<std::string> fromInput = command;
     fromInput.push_back("-");
-    const ProgramResult named = Tool(fromFile);
-    const ProgramResult piped = Tool(fromInput, trace);
+    const ProgramResult named = RunTraceTool(fromFile);
+    ProgramRun pipedRun = TraceToolRun(fromInput);
+    pipedRun.standardInput = trace;
+    const ProgramResult piped = RunProgram(pipedRun);
     ASSERT_EQ(named.exitCode, 0) << named.standardError;
     EXPECT_EQ(piped.exitCode, 0) << piped.standardError;
     if (command[0] == "check") {
@@ -87,12 +85,14 @@ TEST_F(TraceToolConventions, DashIsStandardInputAndNoOutputFileIsStandardOutput)
     EXPECT_EQ(piped.standardOutput, named.standardOutput);
     if (command[0] == "vcd" || command[0] == "wavejson") {
       fromFile.insert(fromFile.end(), {"-o", file});
-      ASSERT_EQ(Tool(fromFile).exitCode, 0);
+      ASSERT_EQ(RunTraceTool(fromFile).exitCode, 0);
       EXPECT_EQ(ReadFile(file), named.standardOutput);
     }
   }
   // A fault of standard input's trace is named as such.
-  const ProgramResult bad = Tool({"decode", "-"}, "100 out 0378 00\n50 out 0378 01\n");
+  ProgramRun badRun = TraceToolRun({"decode", "-"});
+  badRun.standardInput = "100 out 0378 00\n50 out 0378 01\n";
+  const ProgramResult bad = RunProgram(badRun);
   EXPECT_EQ(bad.exitCode, 2);
   EXPECT_EQ(bad.standardError.rfind("quorvin-trace: standard input: line 2: timestamp 50", 0), 0U)
       << bad.standardError;
@@ -110,7 +110,9 @@ TEST_F(TraceToolConventions, AnAnswerThatCannotBeWrittenIsExitTwo) {
       {"wavejson", RunTrace(), "--lines", "1-10"}};
   for (const std::vector<std::string>& command : commands) {
     SCOPED_TRACE(command[0] + " " + command[1]);
-    const ProgramResult result = Tool(command, {}, ProgramRun::Output::Failing);
+    ProgramRun run = TraceToolRun(command);
+    run.standardOutput = ProgramRun::Output::Failing;
+    const ProgramResult result = RunProgram(run);
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(result.standardError, "quorvin-trace: cannot write standard output\n");
   }
@@ -144,7 +146,7 @@ TEST_F(TraceToolConventions, ANumberThatDoesNotFitIsRefusedInOneShortLine) {
     std::vector<std::string> arguments = refused.arguments;
     arguments.insert(arguments.begin() + 1, RunTrace());
     SCOPED_TRACE(arguments.back());
-    const ProgramResult result = Tool(arguments);
+    const ProgramResult result = RunTraceTool(arguments);
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(result.standardOutput, "");
     EXPECT_EQ(result.standardError.rfind("quorvin-trace: " + refused.saying, 0), 0U)
@@ -152,7 +154,7 @@ TEST_F(TraceToolConventions, ANumberThatDoesNotFitIsRefusedInOneShortLine) {
     EXPECT_EQ(LineCount(result.standardError), 1U);
     EXPECT_LT(result.standardError.size(), 120U) << result.standardError;
   }
-  EXPECT_EQ(Tool({"check", "--allowance", "1000000000", RunTrace()}).exitCode, 0);
+  EXPECT_EQ(RunTraceTool({"check", "--allowance", "1000000000", RunTrace()}).exitCode, 0);
 }
 
 // A window that holds no access would draw a quiet bus that never was: the
@@ -164,7 +166,7 @@ TEST_F(TraceToolConventions, AWindowWithoutAnAccessIsAnError) {
   for (std::size_t at = 0; at < trace.size(); at = trace.find('\n', at) + 1) {
     times.push_back(std::stoll(trace.substr(at)));
   }
-  ASSERT_EQ(times.size(), 2370U);
+  ASSERT_EQ(times.size(), kAccessesOfACompleteRun);
   const std::string from = std::to_string(times[4] - times[0] + 1000);
   const std::string to = std::to_string(times[5] - times[0] - 1000);
   const std::string out = (folder.Path() / "window.json").string();
@@ -180,7 +182,7 @@ TEST_F(TraceToolConventions, AWindowWithoutAnAccessIsAnError) {
     SCOPED_TRACE(empty.saying);
     std::vector<std::string> arguments = {"wavejson", RunTrace(), "-o", out};
     arguments.insert(arguments.end(), empty.window.begin(), empty.window.end());
-    const ProgramResult result = Tool(arguments);
+    const ProgramResult result = RunTraceTool(arguments);
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(result.standardError.rfind("quorvin-trace: " + empty.saying, 0), 0U)
         << result.standardError;

@@ -6,36 +6,24 @@
 #include <gtest/gtest.h>
 
 #include <regex>
-#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "ProgramRunner.h"
 #include "StagedProgram.h"
+#include "TracePrefix.h"
+#include "TraceTool.h"
 
 namespace {
 
+using testing_support::kAccessesOfACompleteRun;
 using testing_support::ProgramResult;
 using testing_support::ReadFile;
+using testing_support::RunTraceTool;
 using testing_support::ScratchFolder;
+using testing_support::SplitLines;
 using testing_support::StagedProgram;
-
-ProgramResult Tool(std::vector<std::string> arguments) {
-  testing_support::ProgramRun run(testing_support::PortLibrary::NotLoaded());
-  run.command = {QUORVIN_TRACE_TOOL};
-  run.command.insert(run.command.end(), arguments.begin(), arguments.end());
-  return testing_support::RunProgram(run);
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    lines.push_back(line);
-  }
-  return lines;
-}
 
 /// One line of decode's output: "   15068.203 us  line     13    cycle 7: ...".
 struct DecodedLine {
@@ -48,7 +36,7 @@ struct DecodedLine {
 std::vector<DecodedLine> Parse(const std::string& output) {
   std::vector<DecodedLine> parsed;
   const std::regex shape(R"( *(\d+\.\d{3}) us  line +(\d+)  ( *)(\S.*))");
-  for (const std::string& line : Lines(output)) {
+  for (const std::string& line : SplitLines(output)) {
     std::smatch match;
     if (!std::regex_match(line, match, shape)) {
       ADD_FAILURE() << "not a line of decode: " << line;
@@ -81,8 +69,8 @@ class TraceToolDecode : public ::testing::Test {
   static void SetUpTestSuite() {
     staged = new StagedProgram(QUORVIN_SIM_LIBRARY);
     ASSERT_EQ(staged->Run().exitCode, 0);
-    runLines = new std::vector<std::string>(Lines(ReadFile(staged->TracePath())));
-    ASSERT_EQ(runLines->size(), 2370U);
+    runLines = new std::vector<std::string>(SplitLines(ReadFile(staged->TracePath())));
+    ASSERT_EQ(runLines->size(), kAccessesOfACompleteRun);
   }
   static void TearDownTestSuite() {
     delete runLines;
@@ -115,7 +103,7 @@ TEST_F(TraceToolDecode, APauseWithinACycleStandsUnderItInTimeOrder) {
     trace += std::to_string(Time(line) + added) + line.substr(line.find(' ')) + "\n";
   }
   const std::string path = folder.Write("paused.trace", trace).string();
-  const std::vector<std::string> changed = Lines(trace);
+  const std::vector<std::string> changed = SplitLines(trace);
 
   for (const char* option : {"", "--operations", "--accesses"}) {
     SCOPED_TRACE(option);
@@ -123,7 +111,7 @@ TEST_F(TraceToolDecode, APauseWithinACycleStandsUnderItInTimeOrder) {
     if (*option != '\0') {
       arguments.push_back(option);
     }
-    const ProgramResult result = Tool(arguments);
+    const ProgramResult result = RunTraceTool(arguments);
     ASSERT_EQ(result.exitCode, 0) << result.standardError;
     const std::vector<DecodedLine> decoded = Parse(result.standardOutput);
     for (std::size_t i = 1; i < decoded.size(); ++i) {
@@ -235,7 +223,7 @@ TEST_F(TraceToolDecode, APauseAmongACyclesFirstAccessesMovesNotWhereItBegins) {
 // trace line 5, after the four writes of the port's reset, which the cycle
 // begins with.
 TEST_F(TraceToolDecode, WithAccessesEachTextOnceAndEachOperationWhereItHappens) {
-  const ProgramResult result = Tool({"decode", "--accesses", RunTrace()});
+  const ProgramResult result = RunTraceTool({"decode", "--accesses", RunTrace()});
   ASSERT_EQ(result.exitCode, 0) << result.standardError;
   const std::vector<DecodedLine> decoded = Parse(result.standardOutput);
   for (std::size_t i = 1; i < decoded.size(); ++i) {
@@ -261,7 +249,7 @@ TEST_F(TraceToolDecode, WithAccessesEachTextOnceAndEachOperationWhereItHappens) 
 // run: a wait of the protocol among the accesses that lead up to the fall,
 // not a pause within the cycle's own work.
 TEST_F(TraceToolDecode, TheSettlingBeforeChipAccessDropsIsAWaitAtTheLeft) {
-  const ProgramResult result = Tool({"decode", RunTrace()});
+  const ProgramResult result = RunTraceTool({"decode", RunTrace()});
   ASSERT_EQ(result.exitCode, 0);
   const std::vector<DecodedLine> decoded = Parse(result.standardOutput);
   ASSERT_GE(decoded.size(), 2U);
@@ -276,21 +264,21 @@ TEST_F(TraceToolDecode, TheSettlingBeforeChipAccessDropsIsAWaitAtTheLeft) {
 // The number before a cycle is the one wavejson takes: cycle 8 is the window
 // from its own trace line to the line before cycle 9.
 TEST_F(TraceToolDecode, WavejsonTakesACycleByTheNumberDecodeGivesIt) {
-  const ProgramResult result = Tool({"decode", RunTrace()});
+  const ProgramResult result = RunTraceTool({"decode", RunTrace()});
   ASSERT_EQ(result.exitCode, 0);
   const std::vector<DecodedLine> decoded = Parse(result.standardOutput);
   const std::size_t eighth = Find(decoded, "cycle 8: write 0x02AAA <- 0x55");
   const std::size_t ninth = Find(decoded, "cycle 9: ");
   const std::string lines = std::to_string(decoded[eighth].traceLine) + "-" +
                             std::to_string(decoded[ninth].traceLine - 1);
-  const ProgramResult byCycle = Tool({"wavejson", RunTrace(), "--cycle", "8"});
-  const ProgramResult byLines = Tool({"wavejson", RunTrace(), "--lines", lines});
+  const ProgramResult byCycle = RunTraceTool({"wavejson", RunTrace(), "--cycle", "8"});
+  const ProgramResult byLines = RunTraceTool({"wavejson", RunTrace(), "--lines", lines});
   ASSERT_EQ(byCycle.exitCode, 0) << byCycle.standardError;
   EXPECT_EQ(byCycle.standardOutput, byLines.standardOutput);
   EXPECT_NE(byCycle.standardOutput.find("trace lines " + std::to_string(decoded[eighth].traceLine) +
                                         " to "),
             std::string::npos);
-  const ProgramResult both = Tool({"wavejson", RunTrace(), "--cycle", "8-9"});
+  const ProgramResult both = RunTraceTool({"wavejson", RunTrace(), "--cycle", "8-9"});
   EXPECT_NE(both.standardOutput.find(
                 " to " + std::to_string(decoded[Find(decoded, "cycle 10: ")].traceLine - 1) + ";"),
             std::string::npos)

@@ -7,36 +7,24 @@
 #include <algorithm>
 #include <filesystem>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "ProgramRunner.h"
 #include "StagedProgram.h"
+#include "TraceTool.h"
 
 namespace {
 
 using testing_support::ProgramResult;
+using testing_support::ProgramRun;
 using testing_support::ReadFile;
+using testing_support::RunProgram;
+using testing_support::RunTraceTool;
 using testing_support::ScratchFolder;
+using testing_support::SplitLines;
 using testing_support::StagedProgram;
-
-ProgramResult Tool(std::vector<std::string> arguments, const std::filesystem::path& folder = {}) {
-  testing_support::ProgramRun run(testing_support::PortLibrary::NotLoaded());
-  run.workingDirectory = folder;
-  run.command = {QUORVIN_TRACE_TOOL};
-  run.command.insert(run.command.end(), arguments.begin(), arguments.end());
-  return testing_support::RunProgram(run);
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    lines.push_back(line);
-  }
-  return lines;
-}
+using testing_support::TraceToolRun;
 
 /// The VCD's signals as GTKWave names them, in the order of the dump.
 std::vector<std::string> DumpSignals(const std::string& vcd) {
@@ -44,7 +32,7 @@ std::vector<std::string> DumpSignals(const std::string& vcd) {
   std::string scope;
   const std::regex var(R"(\$var wire (\d+) \S+ (\S+)(?: (\[\d+:\d+\]))? \$end)");
   const std::regex scopeLine(R"(\$scope module (\S+) \$end)");
-  for (const std::string& line : Lines(vcd)) {
+  for (const std::string& line : SplitLines(vcd)) {
     std::smatch match;
     if (std::regex_match(line, match, scopeLine)) {
       scope = match[1];
@@ -70,7 +58,7 @@ Saved ReadSave(const std::string& text) {
   Saved saved;
   std::string group;
   bool opening = false;
-  for (const std::string& line : Lines(text)) {
+  for (const std::string& line : SplitLines(text)) {
     std::smatch match;
     if (std::regex_match(line, match, std::regex(R"re(\[dumpfile\] "(.*)")re"))) {
       saved.dumpfile = match[1];
@@ -141,7 +129,9 @@ TEST_F(TraceToolGtkwave, TheSaveFileShowsEverySignalOfItsVcdGroupedInWiringOrder
     if (view.option != nullptr) {
       arguments.push_back(view.option);
     }
-    const ProgramResult result = Tool(arguments, folder.Path());
+    ProgramRun run = TraceToolRun(arguments);
+    run.workingDirectory = folder.Path();
+    const ProgramResult result = RunProgram(run);
     ASSERT_EQ(result.exitCode, 0) << result.standardError;
     const Saved saved = ReadSave(ReadFile(save));
     // Each of the dump's signals once, none that it lacks.
@@ -163,13 +153,13 @@ TEST_F(TraceToolGtkwave, TheSaveFileShowsEverySignalOfItsVcdGroupedInWiringOrder
 TEST_F(TraceToolGtkwave, TheViewOpensOnTheFirstWriteCycle) {
   const std::string trace = staged->TracePath().string();
   const std::string save = (folder.Path() / "run.gtkw").string();
-  ASSERT_EQ(Tool({"vcd", trace, "-o", (folder.Path() / "run.vcd").string(), "--gtkw", save})
+  ASSERT_EQ(RunTraceTool({"vcd", trace, "-o", (folder.Path() / "run.vcd").string(), "--gtkw", save})
                 .exitCode,
             0);
   const Saved saved = ReadSave(ReadFile(save));
-  const ProgramResult decoded = Tool({"decode", trace});
+  const ProgramResult decoded = RunTraceTool({"decode", trace});
   ASSERT_NE(decoded.standardOutput.find("cycle 7: write 0x05555 <- 0xAA"), std::string::npos);
-  const ProgramResult window = Tool({"wavejson", trace, "--cycle", "7"});
+  const ProgramResult window = RunTraceTool({"wavejson", trace, "--cycle", "7"});
   std::smatch match;
   ASSERT_TRUE(std::regex_search(window.standardOutput, match,
                                 std::regex(R"("(\d+) ns to (\d+) ns after the first access)")))
@@ -183,12 +173,52 @@ TEST_F(TraceToolGtkwave, TheViewOpensOnTheFirstWriteCycle) {
 }
 
 TEST_F(TraceToolGtkwave, ASaveFileNeedsTheVcdInAFile) {
-  const ProgramResult result = Tool({"vcd", staged->TracePath().string(), "--gtkw",
-                                     (folder.Path() / "run.gtkw").string()});
+  const ProgramResult result = RunTraceTool(
+      {"vcd", staged->TracePath().string(), "--gtkw", (folder.Path() / "run.gtkw").string()});
   EXPECT_EQ(result.exitCode, 2);
   EXPECT_EQ(result.standardOutput, "");
   EXPECT_EQ(result.standardError.rfind("quorvin-trace: --gtkw: ", 0), 0U) << result.standardError;
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "run.gtkw"));
+}
+
+// A save file that would write over its VCD, or could not name it on its
+// line, is refused before anything is written: the file there stays as it
+// was, and neither name is made.
+struct UnsafePair {
+  const char* name;
+  const char* vcd;
+  const char* save;
+};
+
+TEST_F(TraceToolGtkwave, RefusesASaveFileThatCannotOpenItsVcd) {
+  const UnsafePair pairs[] = {
+      {"the same name", "run.vcd", "run.vcd"},
+      {"the same file by another name", "run.vcd", "./run.vcd"},
+      {"the same file through a link", "run.vcd", "alias.gtkw"},
+      {"a quote in the VCD's name", "run\".vcd", "run.gtkw"},
+      {"a line break in the VCD's name", "run\n.vcd", "run.gtkw"},
+  };
+  for (const UnsafePair& pair : pairs) {
+    SCOPED_TRACE(pair.name);
+    const ScratchFolder here;
+    const std::filesystem::path vcd = here.Write("run.vcd", "what was here before\n");
+    std::filesystem::create_symlink("run.vcd", here.Path() / "alias.gtkw");
+    ProgramRun run =
+        TraceToolRun({"vcd", staged->TracePath().string(), "-o", pair.vcd, "--gtkw", pair.save});
+    run.workingDirectory = here.Path();
+    const ProgramResult result = RunProgram(run);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.standardOutput, "");
+    EXPECT_EQ(result.standardError.rfind("quorvin-trace: --gtkw: ", 0), 0U) << result.standardError;
+    EXPECT_EQ(SplitLines(result.standardError).size(), 1U) << result.standardError;
+    EXPECT_EQ(ReadFile(vcd), "what was here before\n");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(here.Path())) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"alias.gtkw", "run.vcd"}));
+  }
 }
 
 }  // namespace

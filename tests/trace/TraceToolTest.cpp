@@ -5,35 +5,23 @@
 
 #include <algorithm>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "ProgramRunner.h"
 #include "StagedProgram.h"
+#include "TracePrefix.h"
+#include "TraceTool.h"
 
 namespace {
 
+using testing_support::kAccessesOfACompleteRun;
 using testing_support::ProgramResult;
 using testing_support::ReadFile;
+using testing_support::RunTraceTool;
 using testing_support::ScratchFolder;
+using testing_support::SplitLines;
 using testing_support::StagedProgram;
-
-ProgramResult Tool(std::vector<std::string> arguments) {
-  testing_support::ProgramRun run(testing_support::PortLibrary::NotLoaded());
-  run.command = {QUORVIN_TRACE_TOOL};
-  run.command.insert(run.command.end(), arguments.begin(), arguments.end());
-  return testing_support::RunProgram(run);
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    lines.push_back(line);
-  }
-  return lines;
-}
 
 std::string Joined(const std::vector<std::string>& lines) {
   std::string text;
@@ -53,8 +41,8 @@ class TraceToolTest : public ::testing::Test {
   static void Record(std::int64_t stretch) {
     staged = new StagedProgram(QUORVIN_SIM_LIBRARY);
     ASSERT_EQ(staged->Run().exitCode, 0);
-    runLines = new std::vector<std::string>(Lines(ReadFile(staged->TracePath())));
-    ASSERT_EQ(runLines->size(), 2370U);
+    runLines = new std::vector<std::string>(SplitLines(ReadFile(staged->TracePath())));
+    ASSERT_EQ(runLines->size(), kAccessesOfACompleteRun);
     // Raising control bit 2, the wait, then the first status reading.
     ASSERT_EQ((*runLines)[4].substr((*runLines)[4].find(' ')), " out 037A 04");
     for (std::size_t i = 5; i < runLines->size() && stretch != 0; ++i) {
@@ -64,9 +52,9 @@ class TraceToolTest : public ::testing::Test {
       std::filesystem::remove(staged->TracePath());
       staged->Folder().Write(staged->TracePath().filename().string(), Joined(*runLines));
     }
-    const ProgramResult decoded = Tool({"decode", staged->TracePath().string()});
+    const ProgramResult decoded = RunTraceTool({"decode", staged->TracePath().string()});
     ASSERT_EQ(decoded.exitCode, 0) << decoded.standardError;
-    decodedLines = new std::vector<std::string>(Lines(decoded.standardOutput));
+    decodedLines = new std::vector<std::string>(SplitLines(decoded.standardOutput));
   }
   static void TearDownTestSuite() {
     delete decodedLines;
@@ -133,7 +121,7 @@ std::vector<std::string>* TraceToolTest::runLines = nullptr;
 std::vector<std::string>* TraceToolTest::decodedLines = nullptr;
 
 void TraceToolTest::CheckAcceptsTheCompleteRun() {
-  const ProgramResult result = Tool({"check", RunTrace()});
+  const ProgramResult result = RunTraceTool({"check", RunTrace()});
   EXPECT_EQ(result.exitCode, 0) << result.standardOutput;
   EXPECT_EQ(result.standardOutput,
             RunTrace() +
@@ -197,19 +185,19 @@ void TraceToolTest::CheckNamesTheFirstDifferenceAndWhereItIs() {
   for (const Change& change : changes) {
     SCOPED_TRACE(change.name);
     const std::string path = Trace(change.lines);
-    const ProgramResult result = Tool({"check", path});
+    const ProgramResult result = RunTraceTool({"check", path});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.standardOutput.rfind(path + ": " + change.saying, 0), 0U)
         << result.standardOutput;
-    EXPECT_EQ(Lines(result.standardOutput).size(), 1U);
+    EXPECT_EQ(SplitLines(result.standardOutput).size(), 1U);
   }
 }
 
 TEST_F(TraceToolTest, DecodeShowsEveryCommandAndWithAccessesEveryLineOnce) {
-  const ProgramResult plain = Tool({"decode", RunTrace()});
+  const ProgramResult plain = RunTraceTool({"decode", RunTrace()});
   ASSERT_EQ(plain.exitCode, 0) << plain.standardError;
   std::vector<std::string> commands;
-  for (const std::string& line : Lines(plain.standardOutput)) {
+  for (const std::string& line : SplitLines(plain.standardOutput)) {
     // Commands stand at the left, after the time and the line number.
     std::smatch match;
     // A cycle of no command stands there too, by its number.
@@ -246,7 +234,7 @@ TEST_F(TraceToolTest, DecodeShowsEveryCommandAndWithAccessesEveryLineOnce) {
   // the 20 ms after each of the six commands.
   std::vector<std::size_t> waitEnds;
   const std::regex longWait(R"(.*  wait (\d+)\.\d{3} us until line (\d+))");
-  for (const std::string& line : Lines(plain.standardOutput)) {
+  for (const std::string& line : SplitLines(plain.standardOutput)) {
     std::smatch match;
     if (std::regex_match(line, match, longWait) && std::stol(match[1]) >= 15000) {
       waitEnds.push_back(std::stoul(match[2]));
@@ -267,12 +255,12 @@ TEST_F(TraceToolTest, DecodeShowsEveryCommandAndWithAccessesEveryLineOnce) {
         << "no wait of at least 15 ms until line " << end;
   }
 
-  const ProgramResult detailed = Tool({"decode", "--accesses", RunTrace()});
+  const ProgramResult detailed = RunTraceTool({"decode", "--accesses", RunTrace()});
   ASSERT_EQ(detailed.exitCode, 0);
   std::vector<std::string> accesses;
   const std::regex access(
       R"( *-?\d+\.\d{3} us  line +(\d+)  +((out|in) 0[0-9A-F]{3} [0-9A-F]{2}))");
-  for (const std::string& line : Lines(detailed.standardOutput)) {
+  for (const std::string& line : SplitLines(detailed.standardOutput)) {
     std::smatch match;
     if (std::regex_match(line, match, access)) {
       accesses.push_back(match[1].str() + " " + match[2].str());
@@ -289,24 +277,24 @@ void TraceToolTest::WaveformsGoToTheirFilesOrToStandardOutput() {
   const std::string vcd = (folder.Path() / "run.vcd").string();
   const std::string pins = (folder.Path() / "pins.vcd").string();
   const std::string json = (folder.Path() / "window.json").string();
-  ASSERT_EQ(Tool({"vcd", RunTrace(), "-o", vcd}).exitCode, 0);
-  ASSERT_EQ(Tool({"vcd", "--pins", RunTrace(), "-o", pins}).exitCode, 0);
+  ASSERT_EQ(RunTraceTool({"vcd", RunTrace(), "-o", vcd}).exitCode, 0);
+  ASSERT_EQ(RunTraceTool({"vcd", "--pins", RunTrace(), "-o", pins}).exitCode, 0);
   // From the first access to halfway through the wait after the first
   // command, however long the bring-up's wait took.
   const std::size_t secondCommand = LineOf("identification entry (0x90)");
   const std::int64_t start = Time(runLines->front());
   const std::int64_t middle =
       (Time((*runLines)[secondCommand - 2]) + Time((*runLines)[secondCommand - 1])) / 2 - start;
-  ASSERT_EQ(
-      Tool({"wavejson", RunTrace(), "--from", "0", "--to", std::to_string(middle), "-o", json})
-          .exitCode,
-      0);
+  ASSERT_EQ(RunTraceTool(
+                {"wavejson", RunTrace(), "--from", "0", "--to", std::to_string(middle), "-o", json})
+                .exitCode,
+            0);
   EXPECT_NE(ReadFile(vcd).find("$var wire 8 D data [7:0] $end"), std::string::npos);
   EXPECT_NE(ReadFile(pins).find("$var wire 1 A pin1_hold $end"), std::string::npos);
   EXPECT_NE(ReadFile(json).find("trace lines 1 to " + std::to_string(secondCommand - 1) + ";"),
             std::string::npos)
       << ReadFile(json);
-  const ProgramResult toOutput = Tool({"vcd", RunTrace(), "-o", "-"});
+  const ProgramResult toOutput = RunTraceTool({"vcd", RunTrace(), "-o", "-"});
   EXPECT_EQ(toOutput.exitCode, 0);
   EXPECT_EQ(toOutput.standardOutput, ReadFile(vcd));
 }
@@ -337,7 +325,7 @@ TEST_F(TraceToolOnAStretchedBringUp, WaveformsGoToTheirFilesOrToStandardOutput) 
 
 TEST_F(TraceToolTest, AnOutputThatCannotBeMadeIsNamed) {
   const std::string path = (folder.Path() / "no-such-folder" / "run.vcd").string();
-  const ProgramResult result = Tool({"vcd", RunTrace(), "-o", path});
+  const ProgramResult result = RunTraceTool({"vcd", RunTrace(), "-o", path});
   EXPECT_EQ(result.exitCode, 2);
   EXPECT_EQ(result.standardError,
             "quorvin-trace: cannot create " + path + ": No such file or directory\n");
@@ -372,12 +360,12 @@ TEST_F(TraceToolTest, BadInputIsOneMessageAndExitTwo) {
     for (std::vector<std::string> command : commands) {
       SCOPED_TRACE(command[0] + " " + input.path);
       command.insert(command.begin() + 1, input.path);
-      const ProgramResult result = Tool(command);
+      const ProgramResult result = RunTraceTool(command);
       EXPECT_EQ(result.exitCode, 2);
       EXPECT_EQ(result.standardOutput, "");
       EXPECT_EQ(result.standardError.rfind("quorvin-trace: " + input.message, 0), 0U)
           << result.standardError;
-      EXPECT_EQ(Lines(result.standardError).size(), 1U);
+      EXPECT_EQ(SplitLines(result.standardError).size(), 1U);
     }
   }
 }
@@ -385,14 +373,14 @@ TEST_F(TraceToolTest, BadInputIsOneMessageAndExitTwo) {
 TEST(TraceTool, EverySubcommandHasItsHelp) {
   for (const char* command : {"decode", "check", "vcd", "wavejson"}) {
     SCOPED_TRACE(command);
-    const ProgramResult result = Tool({command, "--help"});
+    const ProgramResult result = RunTraceTool({command, "--help"});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_NE(result.standardOutput.find(std::string("quorvin-trace ") + command),
               std::string::npos)
         << result.standardOutput;
     EXPECT_NE(result.standardOutput.find("TRACE"), std::string::npos);
   }
-  const ProgramResult overview = Tool({"--help"});
+  const ProgramResult overview = RunTraceTool({"--help"});
   EXPECT_EQ(overview.exitCode, 0);
   for (const char* command : {"decode", "check", "vcd", "wavejson"}) {
     EXPECT_NE(overview.standardOutput.find(std::string("  ") + command + " "), std::string::npos)
@@ -407,7 +395,7 @@ TEST_F(TraceToolTest, ACommandLineThatMakesNoSenseIsExitTwo) {
            {"vcd", "-o", "-"},
            {"check", RunTrace(), "--allowance", "-5"},
            {"wavejson", RunTrace(), "--from", "9", "--to", "3", "-o", "-"}}) {
-    const ProgramResult result = Tool(arguments);
+    const ProgramResult result = RunTraceTool(arguments);
     EXPECT_EQ(result.exitCode, 2) << result.standardError;
     EXPECT_NE(result.standardError, "");
   }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdio>
 
+#include "TextFormat.h"
 #include "trace/Commands.h"
 #include "trace/Operations.h"
 #include "trace/Wiring.h"
@@ -30,12 +30,6 @@ struct ExpectedStep {
 std::string Where(const ExpectedStep& step) {
   return step.part->name + ", cycle " + std::to_string(step.indexInPart + 1) + " of " +
          std::to_string(step.part->cycles.size());
-}
-
-std::string Microseconds(std::int64_t nanoseconds) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%.3f us", static_cast<double>(nanoseconds) / 1000.0);
-  return text;
 }
 
 std::vector<ExpectedStep> Steps(const std::vector<RunPart>& parts) {

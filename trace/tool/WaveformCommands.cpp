@@ -78,12 +78,33 @@ std::string DumpFileName(const std::string& vcdPath) {
   return failed ? vcdPath : absolute.lexically_normal().string();
 }
 
+/// Whether the two names lead to one file, which the save file would write
+/// over the VCD it names: the same name, or names of a file already there.
+bool SameFile(const std::string& first, const std::string& second) {
+  std::error_code firstFailed;
+  std::error_code secondFailed;
+  const std::filesystem::path a = std::filesystem::absolute(first, firstFailed).lexically_normal();
+  const std::filesystem::path b =
+      std::filesystem::absolute(second, secondFailed).lexically_normal();
+  std::error_code missing;  // neither there yet: only their names can be one
+  return first == second || (!firstFailed && !secondFailed && a == b) ||
+         std::filesystem::equivalent(first, second, missing);
+}
+
 }  // namespace
 
 int RunVcd(const std::string& tracePath, const std::string& outputPath, trace::SignalView view,
            const std::string& savePath) {
   if (!savePath.empty() && outputPath == "-") {
     return Finish("--gtkw: the save file names the VCD it opens; write the VCD to a file (-o)");
+  }
+  if (!savePath.empty() && SameFile(outputPath, savePath)) {
+    return Finish("--gtkw: the save file would write over the VCD it opens: " + savePath);
+  }
+  // GTKWave reads the VCD's name up to the next quote, on one line.
+  if (!savePath.empty() && outputPath.find_first_of("\"\r\n") != std::string::npos) {
+    return Finish(
+        "--gtkw: the save file cannot name a VCD whose name holds a double quote or a line break");
   }
   trace::TraceReading reading;
   if (!ReadTraceOrSay(tracePath, reading)) {

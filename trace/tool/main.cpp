@@ -3,7 +3,13 @@
 
 #include <CLI/CLI.hpp>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include <cstdint>
+#include <cstdio>
 #include <iostream>
 #include <limits>
 #include <string>
@@ -66,6 +72,13 @@ int ChooseWindow(const std::string& from, const std::string& to, const std::stri
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+  // A trace and what is made of it are bytes, as in their files: text mode
+  // would take a CR LF a trace must not have for its LF on the way in, and
+  // write each LF as CR LF on the way out.
+  _setmode(_fileno(stdin), _O_BINARY);
+  _setmode(_fileno(stdout), _O_BINARY);
+#endif
   CLI::App app{"Reads a port trace of the Quorvin programmer (QUORVIN_TRACE) and shows it"};
   app.require_subcommand(1);
   app.set_version_flag("--version", "quorvin-trace " QUORVIN_VERSION);

@@ -29,15 +29,34 @@ std::string FolderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// Whether a link, `link` its entry, may be followed where it lies, by the
+// rule the kernel applies to protected links: in a sticky folder anyone may
+// write to, such as /tmp, only a link of our own, or of the folder's owner.
+// Anyone can plant a link there; followed blindly, root's trace would replace
+// whatever it points to. The rule holds here whatever the kernel is set to,
+// since we follow the links ourselves and replace what they lead to.
+bool MayFollow(const std::string& name, const struct stat& link) {
+  struct stat folder {};
+  if (stat(FolderOf(name).c_str(), &folder) != 0) {
+    return false;
+  }
+  const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+  return !shared || link.st_uid == geteuid() || link.st_uid == folder.st_uid;
+}
+
 // The name `path` leads to through symbolic links, as open follows them: the
 // last link's target, whether or not anything is there. 0, or ELOOP for a
-// loop, or the error of reading a link.
+// loop, EACCES for a link that may not be followed, or the error of reading a
+// link.
 int FinalName(const std::string& path, std::string& name) {
   name = path;
   for (int followed = 0; followed < kMostLinksFollowed; ++followed) {
     struct stat entry {};
     if (lstat(name.c_str(), &entry) != 0 || !S_ISLNK(entry.st_mode)) {
       return 0;  // nothing there, or no link: open reports what stands in the way
+    }
+    if (!MayFollow(name, entry)) {
+      return EACCES;
     }
     char target[PATH_MAX];
     const ssize_t length = readlink(name.c_str(), target, sizeof target);
@@ -120,7 +139,11 @@ int TraceFile::Open(const std::string& path) {
     }
     descriptor = AboveStandardStreams(created);
     if (descriptor < 0) {
-      return errno;
+      // The empty file made here would stand where the old trace was, as if
+      // a trace had been written: take it away again.
+      const int failure = errno;
+      unlink(name.c_str());
+      return failure;
     }
     if (exists && geteuid() == 0 && existing.st_uid != 0) {
       // Root replacing a user's trace gives it back to that user, whose next
@@ -132,6 +155,7 @@ int TraceFile::Open(const std::string& path) {
     }
     return 0;
   }
+  // Each try found another run's new trace there: that one stays, its run's.
   return EEXIST;
 }
 
