@@ -185,7 +185,7 @@ TEST_F(TraceToolDecode, APauseAmongACyclesFirstAccessesMovesNotWhereItBegins) {
       trace += std::to_string(Time(line) + added) + line.substr(line.find(' ')) + "\n";
     }
     const std::string path = folder.Write("paused.trace", trace).string();
-    const std::vector<std::string> changed = Lines(trace);
+    const std::vector<std::string> changed = SplitLines(trace);
     const std::string gap = Microseconds(Time(changed[c.after]) - Time(changed[c.after - 1]));
     const std::string until = " until line " + std::to_string(c.after + 1);
 
@@ -195,7 +195,7 @@ TEST_F(TraceToolDecode, APauseAmongACyclesFirstAccessesMovesNotWhereItBegins) {
       if (*option != '\0') {
         arguments.push_back(option);
       }
-      const ProgramResult result = Tool(arguments);
+      const ProgramResult result = RunTraceTool(arguments);
       ASSERT_EQ(result.exitCode, 0) << result.standardError;
       const std::vector<DecodedLine> decoded = Parse(result.standardOutput);
       const std::size_t cycleAt =
