@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 #
 # quorvin_hardening: the distribution's hardening flags for every target that
-# links it (every target does, through quorvin_warnings), as dpkg-buildflags
+# links it (every target does, through quorvin_build_options), as dpkg-buildflags
 # gives them: the flags it adds when every hardening feature is on, over those
 # with every one off. On Debian 12 these are fortify (-D_FORTIFY_SOURCE=2),
 # the stack protector, format security, relro and bindnow, so that the

@@ -1,6 +1,6 @@
 # quorvin_sanitizers: with QUORVIN_SANITIZE, AddressSanitizer and
 # UndefinedBehaviorSanitizer for every target that links it (every target of
-# the project does, the port libraries included, through quorvin_warnings);
+# the project does, the port libraries included, through quorvin_build_options);
 # any report fails.
 add_library(quorvin_sanitizers INTERFACE)
 if(QUORVIN_SANITIZE)

@@ -1,4 +1,4 @@
-# quorvin_warnings: the warning set every target of the project builds with.
+# quorvin_warnings: the warning set; every target gets it through quorvin_build_options.
 add_library(quorvin_warnings INTERFACE)
 if(MSVC)
   target_compile_options(quorvin_warnings INTERFACE /W4)
