@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "app/StandardConsole.h"
 
 #include <cerrno>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "app/TestRun.h"
 
 #include "app/Console.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // Delay accuracy, through the driver and the simulated programmer's port
 // library, and the cost of one port write with the port trace off and on.
 

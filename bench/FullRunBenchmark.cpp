@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // One complete run of the program on the simulated programmer, against the
 // sum of the waits it must make: 15 ms + 2 x 10 µs + 22 x 1 µs + 6 x 20 ms.
 

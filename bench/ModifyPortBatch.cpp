@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // One batch of ModifyPort calls through the driver and the port library the
 // loader finds, in a process of its own so that each batch starts with the
 // library's trace set up as its environment says: traced or not. Prints the

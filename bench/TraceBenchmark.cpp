@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // The trace library on the trace of a complete run: reading it, decoding it
 // up to chip commands, checking it, and writing it as a VCD. A full-run trace
 // should take well under the run itself (135 ms of mandated waits).

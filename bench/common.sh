@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+#
 # Shared by the bench/ scripts: the build tree, the benchmark program, the
 # machine a figure was measured on, and one figure from the benchmark's results.
 # Sourced with the build tree as $1 (default build/default).

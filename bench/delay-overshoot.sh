@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
+#
 # How far Delay(1), Delay(10) and Delay(20000) run past their length, through
 # the driver on the simulated programmer's library.
 # Usage: bench/delay-overshoot.sh [build tree]

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
+#
 # A complete run of the program on the simulated programmer, 20 times traced
 # and 20 times not in one benchmark run, against the 135.042 ms of waits it
 # must make: the span of its port traffic (from the trace) and the whole

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
+#
 # The cost of one ModifyPort through the driver and the simulated library,
 # with the port trace off and on, from one run of BM_ModifyPort: both rows
 # measured side by side on the same machine, the ratio taken between them.

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
+#
 # The trace library on a complete run's trace (2370 lines), each stage
 # including reading the text.
 # Usage: bench/trace-library.sh [build tree]

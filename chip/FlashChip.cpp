@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "chip/FlashChip.h"
 
 #include "driver/PortLines.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "chip/Probes.h"
 
 #include "chip/ChipCommands.h"

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+#
 # GoogleTest and GoogleMock as GTest::gtest, GTest::gmock, GTest::gtest_main
 # and GTest::gmock_main: the host's installed libraries, or, in a cross build,
 # built for the target from the sources that come with them.

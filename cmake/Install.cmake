@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+#
 # What `cmake --install` puts where; the layout is in InstallLayout.cmake.
 # Windows finds io.dll only beside the program, so this is for ELF systems.
 if(WIN32)

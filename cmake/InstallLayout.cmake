@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+#
 # Where the installed files go, relative to the prefix:
 #
 #   bin/quorvin-probe            RUNPATH $ORIGIN/../lib/quorvin

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+#
 # The packages a user installs, made by CPack from the install rules:
 #   Linux:   quorvin-probe_<version>_<arch>.deb (cpack -G DEB), the same files
 #            as a tarball (cpack -G TGZ);

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+#
 # quorvin_sanitizers: with QUORVIN_SANITIZE, AddressSanitizer and
 # UndefinedBehaviorSanitizer for every target that links it (every target of
 # the project does, the port libraries included, through quorvin_build_options);

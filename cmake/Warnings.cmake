@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+#
 # quorvin_warnings: the warning set; every target gets it through quorvin_build_options.
 add_library(quorvin_warnings INTERFACE)
 if(MSVC)

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+#
 # quorvin_windows_runtime: a Windows build carries the C++ runtime (libstdc++,
 # libgcc, winpthread) inside the program and inside each io.dll, so both run
 # on a plain Windows machine with no MinGW DLLs beside them.

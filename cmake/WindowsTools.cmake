@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+#
 # The tools that build the Windows programs and run them under wine, named
 # once: the toolchain files take them from here, and so do the tests that set
 # up the Windows builds from the default tree.

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+#
 # A cross build for Windows runs its programs under wine (the toolchain file
 # names the wine loader as CMAKE_CROSSCOMPILING_EMULATOR). They run in a wine
 # prefix of the build tree's own: nothing outside the tree is touched, and

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
+#
 # Runs the command with the terminal on its standard input when the user is at
 # one. `cmake --workflow` gives build steps /dev/null as standard input, and the
 # program's closing pause would then return without waiting for a key.

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
+#
 # Runs a Windows program of a cross build under wine, in the build tree's own
 # wine prefix:
 #   run-under-wine.sh <prefix> <wine loader> <wineserver> <program> [arguments...]

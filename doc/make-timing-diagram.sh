@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+#
 # Draws the timing diagrams of doc/simulator.md from a real trace of the simulated
 # programmer: one write cycle (the address shift, the parallel byte, the
 # strobe) and one read cycle (the address shift, the load pulse, the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "driver/Quorvin.h"
 
 #include <algorithm>

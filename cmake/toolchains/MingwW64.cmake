@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+#
 # Shared part of the mingw-w64 toolchain files: set QUORVIN_WINDOWS_ARCH
 # (i686 or x86_64), then include this file. The tools are named in
 # WindowsTools.cmake.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "SingleKeyMode.h"
 
 #include <signal.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "platform/StandardStreams.h"
 
 #include <fcntl.h>

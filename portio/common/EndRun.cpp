@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "portio/common/EndRun.h"
 
 #include <cstdio>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // The thirteen entry points of an "io" library, the same in every library:
 // each library supplies only its PortBackend. The program calls PortOut and
 // PortIn; the others work on the same port for any other caller. Builds for

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "portio/common/SettingValue.h"
 
 #include <charconv>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "portio/common/TraceLine.h"
 
 #include <cinttypes>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "portio/common/TraceSession.h"
 
 #include <chrono>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // The port of the hardware "io" library on Windows: the machine's parallel
 // port through InpOut and its kernel driver, made ready at the first access
 // and kept for the life of the process.

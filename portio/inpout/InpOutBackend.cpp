@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "portio/inpout/InpOutBackend.h"
 
 #include <utility>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "portio/inpout/LoadedInpOut.h"
 
 #include <windows.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "portio/inpout/PortBase.h"
 
 #include "portio/common/SettingValue.h"

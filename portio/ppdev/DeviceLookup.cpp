@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "portio/ppdev/DeviceLookup.h"
 
 #include <cctype>

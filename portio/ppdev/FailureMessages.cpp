@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "portio/ppdev/FailureMessages.h"
 
 #include <cerrno>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // The port of the hardware "io" library: the machine's parallel port through
 // the kernel's ppdev driver, taken at the first access and given back when the
 // library is released or the process ends.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "portio/ppdev/ParportDevice.h"
 
 // The ppdev requests are built with the ioctl macros.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "portio/sim/SimSettings.h"
 
 #include "portio/common/SettingValue.h"

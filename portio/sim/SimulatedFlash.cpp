@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "portio/sim/SimulatedFlash.h"
 
 namespace sim {

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // The port of the simulated "io" library, made from the library's settings at
 // the first access and kept for the life of the process.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "portio/sim/SimulatedPortBackend.h"
 
 #include <cstdio>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "portio/sim/SimulatedProgrammer.h"
 
 namespace sim {

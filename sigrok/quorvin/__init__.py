@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+
 '''
 The Quorvin flash-memory programmer on a PC parallel port, seen at the pins
 of its 25-pin cable.

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+
 '''The flash chip's JEDEC-style software commands, found in its bus cycles
 the way `quorvin-trace decode` finds them in a trace.'''
 

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+
 '''Decodes a capture of the Quorvin programmer's cable into its operations,
 the chip's bus cycles and the chip commands.'''
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // The probes on the real driver, over the fake platform and the simulated
 // programmer: their port traffic is decoded with the trace library and held
 // against the complete run's table of cycles and waits.

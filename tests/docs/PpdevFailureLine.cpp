@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // The hardware library's line for a port it cannot reach, on a machine that
 // has no such port: the library's own port code, with the kernel's answers
 // stood in for. The ports the kernel lists are written as a /proc tree in the

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+#
 # The timing diagrams the pages link are what doc/make-timing-diagram.sh draws
 # from a new run in the build tree. The script runs in a copy of doc/ without
 # its images, so that it draws each of them again wherever it writes them in

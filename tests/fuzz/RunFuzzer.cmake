@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+#
 # Runs the trace fuzzer for SECONDS over seeds made here: the trace of a
 # complete run of PROGRAM on the simulated programmer SIM_LIBRARY, and a few
 # malformed traces. Any crash or sanitizer report fails the test, and the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // The hardware library's port on Windows against a fake InpOut: where the
 // program's three registers land for each base, and that a run stopped by a
 // bad base or an InpOut that is not ready touches no port.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // A stand-in for InpOut's DLL, for the tests: the same three entry points
 // under the same plain names and calling convention, with the simulated
 // programmer on a parallel port card behind them. Every Out32 and Inp32 is

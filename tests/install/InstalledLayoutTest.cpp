@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // The package as `cmake --install` lays it out in a fresh prefix, and the
 // installed program run both ways: on the parallel port by default, and on the
 // simulated programmer with LD_LIBRARY_PATH on its folder.

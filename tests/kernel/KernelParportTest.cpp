@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // What the cases of cases.sh left in the emulated PC, where the installed
 // program ran against the kernel's own parport, parport_pc, ppdev and lp
 // modules: the exact standard output, standard error and exit status of each

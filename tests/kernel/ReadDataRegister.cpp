@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // Reads back the data register of a parallel port through ppdev and prints it
 // as two hexadecimal digits: what the last program to drive the port left on
 // its data lines. Usage: read-data-register /dev/parportN

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+#
 # The cases, in one boot of the emulated PC: each leaves the program's
 # standard output, standard error, exit status and port trace in
 # /results/<case>/, for the host to check. Between cases the parallel-port

@@ -1,4 +1,6 @@
 #!/bin/busybox sh
+# SPDX-License-Identifier: MIT
+#
 # The emulated PC's first process: sets up the few file systems the cases
 # need, runs the case script, sends its results to the host on the second
 # serial line and powers the machine off.

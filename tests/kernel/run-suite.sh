@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
+#
 # The parallel-port library against the real kernel drivers: boots an emulated
 # PC with ISA parallel ports at 0x378 and 0x278 on a kernel of the
 # distribution, with its own parport, parport_pc, ppdev and lp modules, runs

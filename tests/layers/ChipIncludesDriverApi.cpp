@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // Compiled as a source of the chip layer: its own headers and the driver
 // interface below it are in sight.
 #include "chip/FlashChip.h"

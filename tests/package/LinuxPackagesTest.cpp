@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // The Debian package and the tarball that cpack made from this build tree
 // (the tests' packaging step): what each holds and where, the package's control data, lintian's
 // verdict, the manual page, and the unpacked program run both ways: on the

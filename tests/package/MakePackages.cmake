@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+#
 # The tests' packaging step: in the folder OUTPUT, which holds every package a
 # build makes, the packages cpack makes with the GENERATORS (a list) from the
 # build tree's CONFIG, after removing the earlier ones, whose names match

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // The Windows zip that cpack made from one Windows build tree (the tests'
 // packaging step), unpacked and run under wine as a user would: as unpacked,
 // the hardware io.dll beside the program asks for InpOut; with InpOut (the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // The platform's high-resolution counter, checked against the standard
 // library's monotonic clock.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // A library that only counts the calls of its one entry point since it was
 // loaded. Loaded again after it was released, it starts from the first call
 // again: that shows a release let it go. It holds nothing that would keep it

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // The platform's library loader and the driver's binding against the built
 // simulated port library "io", found beside this test program as the tool
 // finds it beside itself.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // The pause in a program that set up signal dispositions of its own before
 // it: the pause takes over only the signals left at their default, and gives
 // every disposition back. The pause runs in a job of a shell on a

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // The built program's closing pause at a terminal. The program runs as a job
 // of a shell on a pseudo-terminal, from a folder of its own with no port
 // library beside it, so it says so and goes straight into the pause.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // The folders the Windows loader searches, read from the system as the loader
 // reads them.
 

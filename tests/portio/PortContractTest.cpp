@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // Every port library keeps one rule for where it answers: the three registers
 // of the port it drives, and for any other port a stopped run; and it gives
 // those registers one meaning. The simulated programmer, the parallel port

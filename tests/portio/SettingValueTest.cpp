@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // How a setting's value is shown in a message of one line.
 
 #include <gtest/gtest.h>

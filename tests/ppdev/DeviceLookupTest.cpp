@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // Finding the device of the port at a base in a /proc tree built for each
 // test, and the setting that names the device instead.
 

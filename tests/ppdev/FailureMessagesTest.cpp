@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // The line a user reads when the port cannot be reached: its cause, read from
 // the errno of the step that failed, and what it tells them to do.
 

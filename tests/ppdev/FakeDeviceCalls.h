@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // A stand-in for open, ioctl and close that records each call as a line such

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // Port accesses as the entry points make them, on the parallel port the first
 // one chose: which kernel request each becomes, and what stops the run.
 

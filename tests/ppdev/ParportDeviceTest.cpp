@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // Taking a parallel port: the order of the kernel requests, and that every
 // failure gives back what was taken before it.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // Stands in for the command processor in the program tests: it knows no
 // PAUSE, runs nothing and ends with the exit status given in its setting
 // EXIT_STATUS (decimal or 0x hexadecimal).

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // A complete run of the built program on the simulated programmer, judged by
 // its console text and by the port traffic it recorded.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // The built program with the hardware library beside it, run as a user runs
 // it on a machine without the port it asks for: one line on standard error
 // that says what to do, exit status 1, nothing on standard output and no port

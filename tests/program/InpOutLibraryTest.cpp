@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // The built program with the Windows hardware io.dll beside it, and a
 // stand-in for InpOut's DLL (the double) where a user puts InpOut: the whole
 // run goes program -> io.dll -> the double -> the simulated programmer on a

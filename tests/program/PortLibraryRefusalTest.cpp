@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // The runner starts the probe program only when the run names the port
 // library it loads and the program's own search finds that one first: a run
 // that names none, or another, could drive a real parallel port. A refused

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // The built program run as a user runs it, from a folder of its own with the
 // port library of each case beside it.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // The built program started with standard error closed, as a job on a
 // pseudo-terminal: while it waits in its closing pause, its descriptor 2 is
 // the null device, so that nothing it or its port library opens can take

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // Where the port trace goes and that it is whole: the file it replaces, the
 // runs that share it, and the paths it cannot be written to.
 

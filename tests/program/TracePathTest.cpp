@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // What the trace path names decides how the trace is written, never where it
 // is: a regular file, or nothing yet, is replaced by a new file, wherever it
 // lives; a link is followed as open follows it. A trace that stops being

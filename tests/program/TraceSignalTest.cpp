@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // The port trace on POSIX systems: every access on disk the moment after it
 // is made, however the run ends; never at the expense of a file in use;
 // appended to what is not a regular file; and a run whose trace cannot be

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // Where the built Windows program looks for io.dll: its own folder, then the
 // system folder, each by full path.
 

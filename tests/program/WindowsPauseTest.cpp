@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // The closing pause on Windows is the command processor's PAUSE, run by the C
 // runtime's system() through COMSPEC. When it cannot run, the program says so
 // on standard error; the run is otherwise the same.

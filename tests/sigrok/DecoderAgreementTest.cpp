@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // The protocol decoder and quorvin-trace agree on a complete simulated run:
 // the connector's pins in the run's trace, written as a VCD and decoded by
 // sigrok as a logic analyzer's capture would be, give the bus cycles and chip

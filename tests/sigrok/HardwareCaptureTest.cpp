@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // The protocol decoder on captures of the kind a logic analyzer takes of real
 // hardware, where lines that the trace shows one access apart can move in one
 // sample: the programmer answers an edge within nanoseconds, and a slow

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "SigrokCapture.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Running the protocol decoder with sigrok-cli over a VCD capture of the

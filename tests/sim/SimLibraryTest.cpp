@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // The simulated library's exports, loaded as any caller would load them. The
 // program calls only PortOut and PortIn; the others must act on the same
 // registers.

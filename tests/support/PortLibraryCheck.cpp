@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // The one place that decides whether a run may start: a test, a benchmark or
 // a helper that starts the probe program without saying which port library
 // it loads could drive a programmer on a real parallel port, and the

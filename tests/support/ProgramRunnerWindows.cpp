@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // The Windows headers' min and max macros would hide std::min and std::max.
 #define NOMINMAX
 #include <windows.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "Pseudoterminal.h"
 
 #include <fcntl.h>

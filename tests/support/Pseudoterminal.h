@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // A pseudo-terminal for tests of programs that talk to a terminal: the test

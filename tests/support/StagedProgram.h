@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The built program staged in a scratch folder of its own, laid out as it is

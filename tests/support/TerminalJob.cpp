@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "TerminalJob.h"
 
 #include "PosixProcess.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // A job on a pseudo-terminal, run the way a shell runs one: a session leader

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // A crash of a Windows test program under wine says where it happened: which
 // test was running, or that all had ended and the program was exiting
 // (static destructors, atexit handlers, DLL detach), with the exception code,

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // Traffic that is not a complete cycle, decoded: what each piece is called,
 // and that --accesses shows every access exactly once, in order.
 

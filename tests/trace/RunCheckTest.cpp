@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // The check of a complete run, on the traffic of one made in-process: the
 // real main routine, driver and probes on the simulated programmer, over the
 // fake counter. Each case changes that run in one place.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // quorvin-trace keeps the habits of command-line tools: a version, standard
 // input and output where no file is named, an exit status that says whether
 // its answer reached the reader, and numbers refused when they do not fit.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // `quorvin-trace decode` on the trace of a complete run, as a reader follows
 // it: lines in time order, a pause the scheduler put within a cycle shown
 // under that cycle, each text once, and the cycles numbered as `wavejson

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // The GTKWave save file `vcd --gtkw` writes beside the VCD, read against
 // that VCD: every signal of the dump once, in wiring order, grouped by what
 // it carries, and the view on the first write cycle of the run.

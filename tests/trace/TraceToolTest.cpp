@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // quorvin-trace run as a user runs it, on the trace of a complete run of the
 // built program on the simulated programmer, and on traces changed from it.
 

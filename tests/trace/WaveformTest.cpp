@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // The waveforms of a trace, read back the way a waveform viewer reads them.
 
 #include <gtest/gtest.h>

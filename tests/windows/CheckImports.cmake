@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+#
 # Checks that Windows programs and DLLs need nothing newer than the oldest
 # Windows they are meant for:
 #   cmake -DOBJDUMP=<objdump> -DARCH=<i686|x86_64> -DALLOWED=<list file>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // libFuzzer target: any bytes as a trace, through every layer and writer.
 // Input the reader refuses must give a message and no crash; input it takes
 // must decode, check and write without one.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "trace/CompleteRun.h"
 
 #include <cstdio>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "trace/Operations.h"
 
 #include "trace/Wiring.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "trace/PortLevels.h"
 
 #include "trace/Wiring.h"

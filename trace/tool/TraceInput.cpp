@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "TraceInput.h"
 
 #include <iostream>

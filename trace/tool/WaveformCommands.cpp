@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "WaveformCommands.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // quorvin-trace: reads a port trace of the programmer and decodes it, checks
 // it against the tool's complete run, or writes it as a waveform.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The flash chip's JEDEC-style software commands: each begins with two unlock

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Run-time loading of a shared library by its plain name, and lookup of its

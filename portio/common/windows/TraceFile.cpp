@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "portio/common/TraceFile.h"
 
 #include <windows.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Chip bus cycles, made of the programmer's operations: a 24-bit address

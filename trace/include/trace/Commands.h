@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Chip commands, made of bus cycles: the unlock pair (0xAA to 0x5555, 0x55

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The complete run the tool makes: its bring-up and three probes as chip bus

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Writes a GTKWave save file for the VCD the VCD writer makes of a trace:

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Writes a port trace as an IEEE 1364 Value Change Dump, timescale 1 ns,

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Writes a time window of a port trace as WaveDrom WaveJSON, the register
