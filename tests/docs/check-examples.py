@@ -29,9 +29,9 @@ Keys, one a line (most may repeat):
   more: yes        the output goes on after what the block shows
   column: N        in a table, the column (from 1) whose code span is a line
                    of output; `...` in it stands for any text
-  prefix: TEXT     put before each cell of the column
-  row: COMMAND     in a table, the command of the next row; without rows,
-                   each cell is a line of the run command's output
+  prefix: TEXT     put before each cell of the column (or text of a list)
+  row: COMMAND     in a table or list, the command of the next row; without
+                   rows, each cell is a line of the run command's output
   complete: yes    in a table with one run: every line of output is a row
   start: yes       in a table or list, a cell is how a line of output starts:
                    the line may go on after it
@@ -63,7 +63,8 @@ before it quorvin-probe staged with the simulated programmer as its library
 (the build's own, "$QUORVIN_BUILD_DIR/bin/quorvin-probe" without
 LD_LIBRARY_PATH, finds the hardware library), the simulator on LD_LIBRARY_PATH, SIGROKDECODE_DIR on the source
 tree's decoder, and QUORVIN_BUILD_DIR and QUORVIN_SOURCE_DIR set; --env adds
-settings (the Windows README's QUORVIN_WINE and QUORVIN_WINDOWS_TREE).
+settings (the Windows trees' QUORVIN_WINE, QUORVIN_WINDOWS_TREE and
+QUORVIN_WINDOWS_BITS).
 
 Usage: check-examples.py --build DIR --source DIR [--sim-library-dir DIR]
                          [--path DIR ...] [--env NAME=VALUE ...] PAGE...
