@@ -29,13 +29,18 @@ Keys, one a line (most may repeat):
   more: yes        the output goes on after what the block shows
   column: N        in a table, the column (from 1) whose code span is a line
                    of output; `...` in it stands for any text
-  prefix: TEXT     put before each cell of the column
-  row: COMMAND     in a table, the command of the next row; without rows,
-                   each cell is a line of the run command's output
+  prefix: TEXT     put before each cell of the column (or text of a list)
+  row: COMMAND     in a table or list, the command of the next row; without
+                   rows, each cell is a line of the run command's output
   complete: yes    in a table with one run: every line of output is a row
+  start: yes       in a table or list, a cell is how a line of output starts:
+                   the line may go on after it
   needs: PATH      run only where the build tree has PATH (an optional part,
                    such as bin/quorvin-bench); else said so and not run
   skip: REASON     the example is not run here, for REASON (shown)
+  env: NAME=VALUE  run only where the setting NAME is VALUE (given with --env,
+                   such as the Windows trees' QUORVIN_WINDOWS_BITS); else said
+                   so and not run
 A value in double quotes keeps its spaces: prefix: "io: ".
 
 In a fenced block a line that is just `...` stands for any number of lines;
@@ -47,7 +52,10 @@ commands as they stand, which must end with status 0 (or status).
 
 In a plain text page (.txt, such as the Windows README.txt, whose markers the
 build takes out) the block is the lines after the marker indented by two
-spaces or more, without those two spaces.
+spaces or more, without those two spaces. With row lines such a block is a
+list: each of its lines that is not indented further is a row, whose texts in
+double quotes are lines of output (`...` in them stands for any text); the
+row's command matches when its output has a line one of them matches.
 
 Every command runs with sh in a scratch folder of its own per example, with
 standard input empty, the build tree's bin/ (and each --path) first on PATH,
@@ -55,7 +63,8 @@ before it quorvin-probe staged with the simulated programmer as its library
 (the build's own, "$QUORVIN_BUILD_DIR/bin/quorvin-probe" without
 LD_LIBRARY_PATH, finds the hardware library), the simulator on LD_LIBRARY_PATH, SIGROKDECODE_DIR on the source
 tree's decoder, and QUORVIN_BUILD_DIR and QUORVIN_SOURCE_DIR set; --env adds
-settings (the Windows README's QUORVIN_WINE and QUORVIN_WINDOWS_TREE).
+settings (the Windows trees' QUORVIN_WINE, QUORVIN_WINDOWS_TREE and
+QUORVIN_WINDOWS_BITS).
 
 Usage: check-examples.py --build DIR --source DIR [--sim-library-dir DIR]
                          [--path DIR ...] [--env NAME=VALUE ...] PAGE...
@@ -71,7 +80,7 @@ import tempfile
 
 GAP = object()
 KEYS = {"run", "commands", "setup", "status", "stream", "loose", "extra", "more", "column",
-        "prefix", "row", "complete", "needs", "skip"}
+        "prefix", "row", "complete", "start", "needs", "skip", "env"}
 COMMAND_TIMEOUT_SECONDS = 240
 
 
@@ -162,7 +171,8 @@ def parse_page(text, plain_text=False):
         if plain_text:
             if pending and line.startswith("  ") and line.strip():
                 block, end = indented_block(lines, i)
-                examples.append(Example(pending[0], pending[1], i + 1, block, "fence",
+                kind = "list" if any(name == "row" for name, _ in pending[1]) else "fence"
+                examples.append(Example(pending[0], pending[1], i + 1, block, kind,
                                         last_fence))
                 pending = None
                 i = end
@@ -291,19 +301,24 @@ def fence_expectation(block, more):
 
 
 def table_cells(example):
+    """Per row, the texts of which a line of output must match one."""
+    if example.kind == "list":
+        return [re.findall(r'"([^"]*)"', line) for line in example.block
+                if line.strip() and not line[0].isspace()]
     column = int(example.value("column", "1"))
     cells = []
     for row in example.block[2:]:
         parts = [part.strip() for part in row.strip().strip("|").split("|")]
         cell = parts[column - 1] if column - 1 < len(parts) else ""
         code = re.search(r"`([^`]*)`", cell)
-        cells.append(code.group(1) if code else cell)
+        cells.append([code.group(1) if code else cell])
     return cells
 
 
-def cell_pattern(cell, prefix, loose):
+def cell_pattern(cell, prefix, loose, start=False):
     pieces = normalised(prefix + cell, loose).split("...")
-    return re.compile("^" + ".*".join(re.escape(piece) for piece in pieces) + "$")
+    return re.compile("^" + ".*".join(re.escape(piece) for piece in pieces) +
+                      ("" if start else "$"))
 
 
 def run_example(page, example, runner):
@@ -377,18 +392,20 @@ def run_table(page, example, runner, commands, run_all, loose):
         if not commands:
             return ["%s: table at line %d has no run command" % (page, example.block_line)]
         outputs = [output_lines(run_all(commands))] * len(cells)
+    start = example.value("start") == "yes"
     for number, (cell, output) in enumerate(zip(cells, outputs)):
         if output is None:
             continue
-        pattern = cell_pattern(cell, prefix, loose)
-        if not any(pattern.match(normalised(line, loose)) for line in output):
-            failures.append("%s: table at line %d, row %d (%s): no line of the output matches"
-                            "\n  page: %r\n  run:  %r"
-                            % (page, example.block_line, number + 1,
-                               rows[number] if rows else example.title(), prefix + cell,
+        patterns = [cell_pattern(text, prefix, loose, start) for text in cell]
+        if not any(p.match(normalised(line, loose)) for p in patterns for line in output):
+            failures.append("%s: %s at line %d, row %d (%s): no line of the output matches"
+                            "\n  page: %s\n  run:  %r"
+                            % (page, example.kind, example.block_line, number + 1,
+                               rows[number] if rows else example.title(),
+                               " or ".join(repr(prefix + text) for text in cell) or "(no text)",
                                output[0] if output else "(no output)"))
     if not rows and example.value("complete") == "yes":
-        patterns = [cell_pattern(cell, prefix, loose) for cell in cells]
+        patterns = [cell_pattern(text, prefix, loose, start) for cell in cells for text in cell]
         for line in outputs[0] if outputs else []:
             if not any(p.match(normalised(line, loose)) for p in patterns):
                 failures.append("%s: table at line %d (%s): the output has a line the table "
@@ -472,6 +489,10 @@ def check_pages(arguments, staged_bin, sim_library_dir):
                        if not os.path.exists(os.path.join(arguments.build, path))]
             if missing and not reason:
                 reason = "the build has no %s" % missing[0]
+            for setting in example.values("env"):
+                name, _, value = setting.partition("=")
+                if environment.get(name) != value and not reason:
+                    reason = "it runs only where %s (--env), which this run does not set" % setting
             if reason:
                 print("%s: example at line %d not run: %s" % (shown, example.block_line, reason))
                 continue
