@@ -94,10 +94,10 @@ class FreshLibraryTest : public ::testing::Test {
   }
   ~FreshLibraryTest() override { std::filesystem::remove_all(folder); }
 
-  /// In the child: traces to `trace`, loads the copy and writes 0x12 to
-  /// 0x378. Returns the copy's handle.
-  void* WriteThroughFreshCopy() const {
-    setenv("QUORVIN_TRACE", trace.c_str(), 1);
+  /// In the child: traces to `traceSetting`, loads the copy and gives its
+  /// PortOut, and its handle in `handle`; ends the child where it cannot.
+  PortWriteProc FreshPortOut(const char* traceSetting, void** handle = nullptr) const {
+    setenv("QUORVIN_TRACE", traceSetting, 1);
     void* const fresh = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
     void* const address = fresh != nullptr ? dlsym(fresh, "PortOut") : nullptr;
     if (address == nullptr) {
@@ -105,7 +105,17 @@ class FreshLibraryTest : public ::testing::Test {
     }
     PortWriteProc portOut = nullptr;
     std::memcpy(&portOut, &address, sizeof portOut);
-    portOut(0x378, 0x12);
+    if (handle != nullptr) {
+      *handle = fresh;
+    }
+    return portOut;
+  }
+
+  /// In the child: traces to `trace`, loads the copy and writes 0x12 to
+  /// 0x378. Returns the copy's handle.
+  void* WriteThroughFreshCopy() const {
+    void* fresh = nullptr;
+    FreshPortOut(trace.c_str(), &fresh)(0x378, 0x12);
     return fresh;
   }
 
@@ -158,14 +168,7 @@ TEST_F(FreshLibraryTest, ARelativePathStaysWhereTheFirstAccessFoundIt) {
         if (chdir(folder.c_str()) != 0) {
           std::_Exit(98);
         }
-        setenv("QUORVIN_TRACE", "trace.txt", 1);
-        void* const fresh = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
-        void* const address = fresh != nullptr ? dlsym(fresh, "PortOut") : nullptr;
-        if (address == nullptr) {
-          std::_Exit(99);
-        }
-        PortWriteProc portOut = nullptr;
-        std::memcpy(&portOut, &address, sizeof portOut);
+        const PortWriteProc portOut = FreshPortOut("trace.txt");
         portOut(0x378, 0x12);
         if (chdir(elsewhere.c_str()) != 0) {
           std::_Exit(98);
