@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <regex>
 #include <string>
 #include <tuple>
@@ -82,6 +84,30 @@ class TraceToolDecode : public ::testing::Test {
   static std::string RunTrace() { return staged->TracePath().string(); }
   static std::int64_t Time(const std::string& line) { return std::stoll(line); }
 
+  /// The run's trace with a pause of `pause` ns before each of the accesses
+  /// at the indexes `before`, as a file of the test's own.
+  std::string WithPauses(std::initializer_list<std::size_t> before, std::int64_t pause) const {
+    std::string trace;
+    std::int64_t added = 0;
+    for (std::size_t i = 0; i < runLines->size(); ++i) {
+      added += std::find(before.begin(), before.end(), i) != before.end() ? pause : 0;
+      const std::string& line = (*runLines)[i];
+      trace += std::to_string(Time(line) + added) + line.substr(line.find(' ')) + "\n";
+    }
+    return folder.Write("paused.trace", trace).string();
+  }
+
+  /// decode of `path`, with `option` unless it is empty, line by line.
+  static std::vector<DecodedLine> Decoded(const std::string& path, const std::string& option) {
+    std::vector<std::string> arguments = {"decode", path};
+    if (!option.empty()) {
+      arguments.push_back(option);
+    }
+    const ProgramResult result = RunTraceTool(arguments);
+    EXPECT_EQ(result.exitCode, 0) << result.standardError;
+    return Parse(result.standardOutput);
+  }
+
   static StagedProgram* staged;
   static std::vector<std::string>* runLines;
   ScratchFolder folder;
@@ -94,28 +120,13 @@ std::vector<std::string>* TraceToolDecode::runLines = nullptr;
 // of the address shift of the first write (cycle 7, lines 13 to 91), and one
 // after line 570, among the samples of the first read (cycle 13).
 TEST_F(TraceToolDecode, APauseWithinACycleStandsUnderItInTimeOrder) {
-  std::vector<std::string> lines = *runLines;
-  std::string trace;
-  std::int64_t added = 0;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i == 40 || i == 570) {
-      added += 12870;
-    }
-    const std::string& line = lines[i];
-    trace += std::to_string(Time(line) + added) + line.substr(line.find(' ')) + "\n";
-  }
-  const std::string path = folder.Write("paused.trace", trace).string();
-  const std::vector<std::string> changed = SplitLines(trace);
+  const std::string path = WithPauses({40, 570}, 12870);
+  const std::vector<std::string> changed = SplitLines(ReadFile(path));
 
   for (const char* option : {"", "--operations", "--accesses"}) {
     SCOPED_TRACE(option);
-    std::vector<std::string> arguments = {"decode", path};
-    if (*option != '\0') {
-      arguments.push_back(option);
-    }
-    const ProgramResult result = RunTraceTool(arguments);
-    ASSERT_EQ(result.exitCode, 0) << result.standardError;
-    const std::vector<DecodedLine> decoded = Parse(result.standardOutput);
+    const std::vector<DecodedLine> decoded = Decoded(path, option);
+    ASSERT_FALSE(decoded.empty());
     for (std::size_t i = 1; i < decoded.size(); ++i) {
       EXPECT_GE(decoded[i].microseconds, decoded[i - 1].microseconds)
           << "line " << i + 1 << " goes back in time: " << decoded[i].text;
@@ -178,30 +189,18 @@ TEST_F(TraceToolDecode, APauseAmongACyclesFirstAccessesMovesNotWhereItBegins) {
            LeadingPause{13, read13, 487, 487, true},
            LeadingPause{13, read13, 487, 488, true},
        }) {
-    std::string trace;
-    std::int64_t added = 0;
-    for (std::size_t i = 0; i < runLines->size(); ++i) {
-      // Trace line `after` is index `after` - 1: the pause comes before index `after`.
-      added += i == c.after ? 25000 : 0;
-      const std::string& line = (*runLines)[i];
-      trace += std::to_string(Time(line) + added) + line.substr(line.find(' ')) + "\n";
-    }
-    const std::string path = folder.Write("paused.trace", trace).string();
-    const std::vector<std::string> changed = SplitLines(trace);
+    // Trace line `after` is index `after` - 1: the pause comes before index `after`.
+    const std::string path = WithPauses({c.after}, 25000);
+    const std::vector<std::string> changed = SplitLines(ReadFile(path));
     const std::string gap = Microseconds(Time(changed[c.after]) - Time(changed[c.after - 1]));
     const std::string until = " until line " + std::to_string(c.after + 1);
 
     for (const char* option : {"", "--operations"}) {
       SCOPED_TRACE("pause after line " + std::to_string(c.after) + " " + option);
-      std::vector<std::string> arguments = {"decode", path};
-      if (*option != '\0') {
-        arguments.push_back(option);
-      }
-      const ProgramResult result = RunTraceTool(arguments);
-      ASSERT_EQ(result.exitCode, 0) << result.standardError;
-      const std::vector<DecodedLine> decoded = Parse(result.standardOutput);
-      const std::size_t cycleAt =
-          Find(decoded, "cycle " + std::to_string(c.cycle) + ": " + c.text);
+      const std::vector<DecodedLine> decoded = Decoded(path, option);
+      ASSERT_FALSE(decoded.empty());
+      ASSERT_FALSE(decoded.empty());
+      const std::size_t cycleAt = Find(decoded, "cycle " + std::to_string(c.cycle) + ": " + c.text);
       EXPECT_EQ(decoded[cycleAt].traceLine, c.firstLine);
       const std::size_t pauseAt =
           Find(decoded, c.withinCycle ? "pause " + gap + " within the cycle," + until
@@ -230,8 +229,8 @@ TEST_F(TraceToolDecode, WithAccessesEachTextOnceAndEachOperationWhereItHappens) 
   const std::vector<DecodedLine> decoded = Parse(result.standardOutput);
   for (std::size_t i = 1; i < decoded.size(); ++i) {
     const std::string text = decoded[i - 1].text;
-    const std::string unnumbered = text.rfind("cycle ", 0) == 0 ? text.substr(text.find(": ") + 2)
-                                                                 : text;
+    const std::string unnumbered =
+        text.rfind("cycle ", 0) == 0 ? text.substr(text.find(": ") + 2) : text;
     // (Two equal accesses in a row are two accesses, at one level.)
     if (decoded[i].depth > decoded[i - 1].depth) {
       EXPECT_NE(decoded[i].text, unnumbered) << "said twice at line " << decoded[i].traceLine;
