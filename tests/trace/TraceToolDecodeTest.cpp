@@ -62,12 +62,6 @@ std::size_t Find(const std::vector<DecodedLine>& lines, const std::string& start
   return 0;
 }
 
-std::string Microseconds(std::int64_t nanoseconds) {
-  std::string fraction = std::to_string(nanoseconds % 1000);
-  fraction.insert(0, 3 - fraction.size(), '0');
-  return std::to_string(nanoseconds / 1000) + "." + fraction + " us";
-}
-
 class TraceToolDecode : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -84,15 +78,18 @@ class TraceToolDecode : public ::testing::Test {
   static std::string RunTrace() { return staged->TracePath().string(); }
   static std::int64_t Time(const std::string& line) { return std::stoll(line); }
 
-  /// The run's trace with a pause of `pause` ns before each of the accesses
-  /// at the indexes `before`, as a file of the test's own.
+  /// The run's trace with the gap before each of the accesses at the
+  /// indexes `before` made a pause of exactly `pause` ns, however long the
+  /// machine made it, as a file of the test's own.
   std::string WithPauses(std::initializer_list<std::size_t> before, std::int64_t pause) const {
     std::string trace;
-    std::int64_t added = 0;
+    std::int64_t moved = 0;
     for (std::size_t i = 0; i < runLines->size(); ++i) {
-      added += std::find(before.begin(), before.end(), i) != before.end() ? pause : 0;
       const std::string& line = (*runLines)[i];
-      trace += std::to_string(Time(line) + added) + line.substr(line.find(' ')) + "\n";
+      if (std::find(before.begin(), before.end(), i) != before.end()) {
+        moved = Time((*runLines)[i - 1]) + moved + pause - Time(line);
+      }
+      trace += std::to_string(Time(line) + moved) + line.substr(line.find(' ')) + "\n";
     }
     return folder.Write("paused.trace", trace).string();
   }
@@ -116,12 +113,11 @@ class TraceToolDecode : public ::testing::Test {
 StagedProgram* TraceToolDecode::staged = nullptr;
 std::vector<std::string>* TraceToolDecode::runLines = nullptr;
 
-// The run with a pause of 12.870 us added after trace line 40, in the middle
+// The run with a pause of 12.870 us after trace line 40, in the middle
 // of the address shift of the first write (cycle 7, lines 13 to 91), and one
 // after line 570, among the samples of the first read (cycle 13).
 TEST_F(TraceToolDecode, APauseWithinACycleStandsUnderItInTimeOrder) {
   const std::string path = WithPauses({40, 570}, 12870);
-  const std::vector<std::string> changed = SplitLines(ReadFile(path));
 
   for (const char* option : {"", "--operations", "--accesses"}) {
     SCOPED_TRACE(option);
@@ -135,9 +131,8 @@ TEST_F(TraceToolDecode, APauseWithinACycleStandsUnderItInTimeOrder) {
          {std::tuple<std::size_t, const char*, const char*>{40, "cycle 7: write 0x05555 <- 0xAA",
                                                             "cycle 8: "},
           {570, "cycle 13: read 0x00000 -> 0xDA", "cycle 14: "}}) {
-      const std::string pause = "pause " +
-                                Microseconds(Time(changed[after]) - Time(changed[after - 1])) +
-                                " within the cycle, until line " + std::to_string(after + 1);
+      const std::string pause =
+          "pause 12.870 us within the cycle, until line " + std::to_string(after + 1);
       const std::size_t at = Find(decoded, pause);
       const std::size_t cycleAt = Find(decoded, cycle);
       EXPECT_LT(cycleAt, at);
@@ -151,7 +146,7 @@ TEST_F(TraceToolDecode, APauseWithinACycleStandsUnderItInTimeOrder) {
   }
 }
 
-/// A pause of 25 us added after trace line `after`, and where decode should
+/// A pause of 25 us after trace line `after`, and where decode should
 /// show it: under cycle `cycle`, which begins at trace line `firstLine` as it
 /// does in the run without the pause, or at the left, as a wait between
 /// cycles, when it falls just before the cycle's first access.
@@ -191,8 +186,7 @@ TEST_F(TraceToolDecode, APauseAmongACyclesFirstAccessesMovesNotWhereItBegins) {
        }) {
     // Trace line `after` is index `after` - 1: the pause comes before index `after`.
     const std::string path = WithPauses({c.after}, 25000);
-    const std::vector<std::string> changed = SplitLines(ReadFile(path));
-    const std::string gap = Microseconds(Time(changed[c.after]) - Time(changed[c.after - 1]));
+    const std::string gap = "25.000 us";
     const std::string until = " until line " + std::to_string(c.after + 1);
 
     for (const char* option : {"", "--operations"}) {

@@ -38,19 +38,18 @@ class TraceToolTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { Record(0); }
 
-  /// Runs the program and keeps its trace, with the bring-up's wait made
-  /// `stretch` ns longer than it was, as a loaded machine may make it.
-  static void Record(std::int64_t stretch) {
+  /// Runs the program and keeps its trace; with a `bringUpWait` other than
+  /// 0, the bring-up's wait made to last that many ns, as a loaded machine
+  /// may make it.
+  static void Record(std::int64_t bringUpWait) {
     staged = new StagedProgram(QUORVIN_SIM_LIBRARY);
     ASSERT_EQ(staged->Run().exitCode, 0);
     runLines = new std::vector<std::string>(SplitLines(ReadFile(staged->TracePath())));
     ASSERT_EQ(runLines->size(), kAccessesOfACompleteRun);
     // Raising control bit 2, the wait, then the first status reading.
     ASSERT_EQ((*runLines)[4].substr((*runLines)[4].find(' ')), " out 037A 04");
-    for (std::size_t i = 5; i < runLines->size() && stretch != 0; ++i) {
-      (*runLines)[i] = WithTime((*runLines)[i], Time((*runLines)[i]) + stretch);
-    }
-    if (stretch != 0) {
+    if (bringUpWait != 0) {
+      *runLines = WithGap(*runLines, 5, bringUpWait);
       std::filesystem::remove(staged->TracePath());
       staged->Folder().Write(staged->TracePath().filename().string(), Joined(*runLines));
     }
@@ -104,6 +103,17 @@ class TraceToolTest : public ::testing::Test {
 
   static std::string WithTime(const std::string& line, std::int64_t time) {
     return std::to_string(time) + line.substr(line.find(' '));
+  }
+
+  /// `lines` with the gap before the access at index `end` made exactly
+  /// `nanoseconds`, the accesses after it moving with it.
+  static std::vector<std::string> WithGap(std::vector<std::string> lines, std::size_t end,
+                                          std::int64_t nanoseconds) {
+    const std::int64_t moved = Time(lines[end - 1]) + nanoseconds - Time(lines[end]);
+    for (std::size_t i = end; i < lines.size(); ++i) {
+      lines[i] = WithTime(lines[i], Time(lines[i]) + moved);
+    }
+    return lines;
   }
 
   // The cases that read the run's times, for the run as recorded and for the
@@ -161,21 +171,15 @@ void TraceToolTest::CheckNamesTheFirstDifferenceAndWhereItIs() {
                            std::to_string(fall) + "); expected at least 1.000 us"});
   }
   {
-    // The 20 ms after the first command shortened by 10 ms: the wait that
-    // ends where the second command starts.
-    std::vector<std::string> lines = *runLines;
+    // The 20 ms after the first command made 10 ms: the wait that ends
+    // where the second command starts ends 10 ms after it began, however
+    // long the machine made it.
     const std::size_t after = LineOf("identification entry (0x90)") - 1;
-    for (std::size_t i = after; i < lines.size(); ++i) {
-      lines[i] = WithTime(lines[i], Time(lines[i]) - 10000000);
-    }
-    const std::int64_t gap = Time(lines[after]) - Time(lines[after - 1]);
-    std::string fraction = std::to_string(gap % 1000);
-    fraction.insert(0, 3 - fraction.size(), '0');
+    const std::vector<std::string> lines = WithGap(*runLines, after, 10000000);
     changes.push_back({"ShortCommandWait", lines,
                        "line " + std::to_string(after + 1) +
                            ": the wait after write 0x05555 <- 0xF0 (probe 1, cycle 4 of 9) "
-                           "lasted " +
-                           std::to_string(gap / 1000) + "." + fraction + " us (from line " +
+                           "lasted 10000.000 us (from line " +
                            std::to_string(after) + "); expected at least 20000.000 us"});
   }
   {
@@ -309,12 +313,12 @@ TEST_F(TraceToolTest, WaveformsGoToTheirFilesOrToStandardOutput) {
   WaveformsGoToTheirFilesOrToStandardOutput();
 }
 
-/// The same run with its bring-up's wait 10 ms longer, as a loaded machine
-/// makes it: still a complete run, and every later wait and window is found
-/// where it was.
+/// The same run with its bring-up's 15 ms wait lasting 25 ms, as a loaded
+/// machine makes it: still a complete run, and every later wait and window is
+/// found where it was.
 class TraceToolOnAStretchedBringUp : public TraceToolTest {
  protected:
-  static void SetUpTestSuite() { Record(10000000); }
+  static void SetUpTestSuite() { Record(25000000); }
 };
 
 TEST_F(TraceToolOnAStretchedBringUp, CheckAcceptsTheCompleteRun) { CheckAcceptsTheCompleteRun(); }
