@@ -3,6 +3,7 @@
 #include "portio/inpout/FailureMessages.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "portio/common/SettingValue.h"
 #include "portio/inpout/PortBase.h"
@@ -16,6 +17,13 @@ const std::string kPrefix = "io (parallel port): ";
 std::string Hex(unsigned int value) {
   char text[12];
   std::snprintf(text, sizeof text, "0x%X", value);
+  return text;
+}
+
+// An I/O address as Device Manager shows it: "0378", "D010".
+std::string DeviceManagerDigits(unsigned int address) {
+  char text[12];
+  std::snprintf(text, sizeof text, "%04X", address);
   return text;
 }
 
@@ -76,10 +84,18 @@ std::string LoadFailureMessage(const LoadFailure& failure) {
 }
 
 std::string BadBaseMessage(const std::string& value) {
-  return kPrefix + kPortBaseSetting + "=" + portio::QuotedValue(value) +
-         " is not the base of a parallel port; give the first I/O address of the port, from " +
-         Hex(kLowestBase) + " to " + Hex(kHighestBase) + ", in decimal or 0x hexadecimal " +
-         "(the first of its I/O ranges in Device Manager)";
+  const std::string setting = std::string(kPortBaseSetting) + "=" + portio::QuotedValue(value);
+  // Device Manager shows a range's start as four hexadecimal digits without
+  // 0x: what a user copies from it is read as it is shown there.
+  if (const std::optional<std::uint16_t> base = BaseWithoutPrefix(value)) {
+    return kPrefix + setting + " has no 0x; Device Manager writes I/O ranges in hexadecimal " +
+           "without it: for a range from " + DeviceManagerDigits(*base) + ", set " +
+           kPortBaseSetting + "=" + Hex(*base);
+  }
+  return kPrefix + setting + " is not the base of a parallel port; give the start of its I/O " +
+         "range in Device Manager after 0x, from " + Hex(kLowestBase) + " to " + Hex(kHighestBase) +
+         ": for a range from " + DeviceManagerDigits(kProgramBase) + ", set " + kPortBaseSetting +
+         "=" + Hex(kProgramBase);
 }
 
 std::string NoRegisterMessage(std::uint16_t port, std::uint16_t base) {

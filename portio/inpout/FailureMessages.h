@@ -17,7 +17,9 @@ namespace inpout {
 /// For InpOut that could not be made ready.
 std::string LoadFailureMessage(const LoadFailure& failure);
 
-/// For a QUORVIN_PORT_BASE that names no usable base; `value` as set.
+/// For a QUORVIN_PORT_BASE that names no usable base; `value` as set. It
+/// gives the value to set: the 0x form of the digits where they are a base
+/// as Device Manager shows one, else how a base is written.
 std::string BadBaseMessage(const std::string& value);
 
 /// For an access to a port that is none of the program's three registers,

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 namespace inpout {
 
@@ -23,9 +24,16 @@ constexpr std::uint16_t kLowestBase = 0x100;
 /// I/O port.
 constexpr std::uint16_t kHighestBase = 0xFFFD;
 
-/// The base `setting` names (null or empty: kProgramBase), in decimal digits
-/// or hexadecimal digits after 0x; nothing for any other value, or for a base
-/// outside kLowestBase to kHighestBase.
+/// The base `setting` names (null or empty: kProgramBase): an address, 0x or
+/// 0X and hexadecimal digits, from kLowestBase to kHighestBase. Nothing for
+/// any other value: digits without 0x are not read as decimal, since 0378
+/// read so is a port of another device.
 std::optional<std::uint16_t> ReadPortBase(const char* setting);
+
+/// The base that `setting`, hexadecimal digits without 0x as Device Manager
+/// shows an I/O range ("0378", "D010"), stands for; nothing for a value with
+/// 0x, for one that is not only hexadecimal digits, or for a base outside
+/// kLowestBase to kHighestBase.
+std::optional<std::uint16_t> BaseWithoutPrefix(std::string_view setting);
 
 }  // namespace inpout

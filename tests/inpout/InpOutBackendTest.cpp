@@ -65,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(Bases, InpOutBase,
                          ::testing::Values(BaseCase{{"NotSet"}, nullptr, 0x378},
                                            BaseCase{{"Empty"}, "", 0x378},
                                            BaseCase{{"PcieCard"}, "0xD010", 0xD010},
-                                           BaseCase{{"Decimal"}, "632", 0x278},
+                                           BaseCase{{"SecondPort"}, "0x278", 0x278},
+                                           BaseCase{{"Lowest"}, "0x100", 0x100},
                                            BaseCase{{"Highest"}, "0xFFFD", 0xFFFD}),
                          testing_support::CaseName{});
 

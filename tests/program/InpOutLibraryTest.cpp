@@ -190,7 +190,6 @@ TEST_P(InpOutPortBase, PutsTheProgramsRegistersOnThePortThere) {
 
 INSTANTIATE_TEST_SUITE_P(Bases, InpOutPortBase,
                          ::testing::Values(BaseCase{{"PcieCard"}, "0xD010", 0xD010},
-                                           BaseCase{{"Decimal"}, "53264", 0xD010},
                                            BaseCase{{"UpperCaseHex"}, "0XE000", 0xE000},
                                            BaseCase{{"SecondPort"}, "0x278", 0x278},
                                            BaseCase{{"LowestBase"}, "0x100", 0x100},
@@ -212,33 +211,45 @@ void ExpectStoppedWith(const InpOutProgram& program, const ProgramResult& result
 struct BadBaseCase : testing_support::NamedCase {
   const char* setting;
   const char* shown;  ///< the value as the message shows it
+  const char* base;   ///< the base to set instead, when the digits name one
 };
 
 class InpOutBadBase : public ::testing::TestWithParam<BadBaseCase> {};
 
 TEST_P(InpOutBadBase, StopsTheRunBeforeAnyAccess) {
+  const BadBaseCase& c = GetParam();
+  const std::string setting = std::string("QUORVIN_PORT_BASE=\"") + c.shown + "\"";
+  const std::string line =
+      c.base != nullptr
+          ? setting +
+                " has no 0x; Device Manager writes I/O ranges in hexadecimal without it: "
+                "for a range from " +
+                c.setting + ", set QUORVIN_PORT_BASE=" + c.base
+          : setting +
+                " is not the base of a parallel port; give the start of its I/O range in "
+                "Device Manager after 0x, from 0x100 to 0xFFFD: for a range from 0378, "
+                "set QUORVIN_PORT_BASE=0x378";
   const InpOutProgram program;
-  ExpectStoppedWith(program, program.Run({{"QUORVIN_PORT_BASE", GetParam().setting}}),
-                    std::string(kPrefix) + "QUORVIN_PORT_BASE=\"" + GetParam().shown +
-                        "\" is not the base of a parallel port; give the first I/O address of "
-                        "the port, from 0x100 to 0xFFFD, in decimal or 0x hexadecimal (the "
-                        "first of its I/O ranges in Device Manager)");
+  ExpectStoppedWith(program, program.Run({{"QUORVIN_PORT_BASE", c.setting}}), kPrefix + line);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, InpOutBadBase,
-    ::testing::Values(
-        // Registers that would not all fit below 0x10000.
-        BadBaseCase{{"ControlBeyondTheLastPort"}, "0xFFFE", "0xFFFE"},
-        BadBaseCase{{"BeyondSixteenBits"}, "0x10378", "0x10378"},
-        // The PC's own chips.
-        BadBaseCase{{"BelowTheLowest"}, "0xFF", "0xFF"}, BadBaseCase{{"Zero"}, "0", "0"},
-        // Not a number as the settings write one.
-        BadBaseCase{{"Negative"}, "-1", "-1"}, BadBaseCase{{"HexWithoutPrefix"}, "D010", "D010"},
-        BadBaseCase{{"PrefixAlone"}, "0x", "0x"},
-        BadBaseCase{{"TrailingSpace"}, "0xD010 ", "0xD010 "},
-        BadBaseCase{{"ControlBytes"}, "1\x1b[2J", "1\\x1b[2J"}),
-    testing_support::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Values, InpOutBadBase,
+                         ::testing::Values(
+                             // Device Manager's digits: read as decimal, 0378 would be port 0x17A.
+                             BadBaseCase{{"DeviceManagerDigits"}, "0378", "0378", "0x378"},
+                             BadBaseCase{{"HexWithoutPrefix"}, "D010", "D010", "0xD010"},
+                             // Registers that would not all fit below 0x10000.
+                             BadBaseCase{{"ControlBeyondTheLastPort"}, "0xFFFE", "0xFFFE", nullptr},
+                             BadBaseCase{{"BeyondSixteenBits"}, "0x10378", "0x10378", nullptr},
+                             // The PC's own chips.
+                             BadBaseCase{{"BelowTheLowest"}, "0xFF", "0xFF", nullptr},
+                             BadBaseCase{{"Zero"}, "0", "0", nullptr},
+                             // Not an address as the setting writes one.
+                             BadBaseCase{{"Negative"}, "-1", "-1", nullptr},
+                             BadBaseCase{{"PrefixAlone"}, "0x", "0x", nullptr},
+                             BadBaseCase{{"TrailingSpace"}, "0xD010 ", "0xD010 ", nullptr},
+                             BadBaseCase{{"ControlBytes"}, "1\x1b[2J", "1\\x1b[2J", nullptr}),
+                         testing_support::CaseName{});
 
 struct FailureCase : testing_support::NamedCase {
   const char* variant;  ///< the double put where InpOut goes; none when empty
@@ -259,7 +270,8 @@ class InpOutFailure : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(InpOutFailure, StopsTheRunSayingWhatToDo) {
   const FailureCase& c = GetParam();
-  if (std::string(c.variant) == "other-bitness" && std::string(QUORVIN_INPOUT_OTHER_BITNESS).empty()) {
+  if (std::string(c.variant) == "other-bitness" &&
+      std::string(QUORVIN_INPOUT_OTHER_BITNESS).empty()) {
     GTEST_SKIP() << "no compiler for the other bitness was found";
   }
   const InpOutProgram program(c.variant);
