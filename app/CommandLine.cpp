@@ -2,20 +2,20 @@
 
 #include "app/CommandLine.h"
 
-#include <cstring>
-
-Request ReadRequest(int argc, const char* const* argv) {
+CommandLineRequest ReadRequest(int argc, const char* const* argv, std::string_view optionStarts) {
   for (int i = 1; i < argc; ++i) {
-    const char* const argument = argv[i];
-    if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0 ||
-        std::strcmp(argument, "/?") == 0) {
-      return Request::ShowHelp;
+    const std::string_view argument = argv[i];
+    if (argument == "--help" || argument == "-h" || argument == "/?") {
+      return {Request::ShowHelp, {}};
     }
-    if (std::strcmp(argument, "--version") == 0) {
-      return Request::ShowVersion;
+    if (argument == "--version") {
+      return {Request::ShowVersion, {}};
+    }
+    if (!argument.empty() && optionStarts.find(argument.front()) != std::string_view::npos) {
+      return {Request::RefuseOption, std::string(argument)};
     }
   }
-  return Request::RunTest;
+  return {};
 }
 
 std::string HelpText() {
@@ -28,7 +28,7 @@ std::string HelpText() {
          "\n"
          "The port is reached through the port I/O library \"io\" (libio.so, found by\n"
          "the dynamic loader; io.dll on Windows, from the program's folder or the\n"
-         "system folder). Other arguments are ignored.\n"
+         "system folder). It takes no other option; other arguments are ignored.\n"
          "\n"
          "Line #1 is the chip's manufacturer and device byte; #2 and #3 the protection of\n"
          "its bottom and top block before and after the 0x80/0x40 command. When #1 reads\n"
@@ -37,7 +37,13 @@ std::string HelpText() {
          "\n"
          "Exit status: 0 after the report, also when no chip answered; 1 when the\n"
          "library is missing, unusable or stops the run, the programmer fails its\n"
-         "bring-up, or the report or the port trace cannot be written.\n";
+         "bring-up, or the report or the port trace cannot be written; 2, before the\n"
+         "library is loaded, for an option it does not take.\n";
 }
 
 std::string VersionText() { return "quorvin-probe " QUORVIN_VERSION "\n"; }
+
+std::string OptionRefusal(const std::string& option) {
+  return "quorvin-probe: " + option +
+         " is not an option: the tool takes none (see --help) and has touched no port\n";
+}

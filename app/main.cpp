@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/StandardConsole.h"
 #include "app/TestRun.h"
+#include "app/ThisPlatform.h"
 #include "driver/Quorvin.h"
 #include "platform/StandardStreams.h"
 
@@ -17,13 +18,17 @@ ProgrammerDriver* portDriver = nullptr;
 int main(int argc, char** argv) {
   platform::OpenClosedStandardStreams();
   StandardConsole console;
-  switch (ReadRequest(argc, argv)) {
+  const CommandLineRequest commandLine = ReadRequest(argc, argv, kOptionStarts);
+  switch (commandLine.request) {
     case Request::ShowHelp:
       console.Write(HelpText());
       return console.Finish(0);
     case Request::ShowVersion:
       console.Write(VersionText());
       return console.Finish(0);
+    case Request::RefuseOption:
+      console.WriteMessage(OptionRefusal(commandLine.option));
+      return console.Finish(kRefusedOptionStatus);
     case Request::RunTest:
       break;
   }

@@ -2,25 +2,68 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
 
 namespace {
 
-Request Read(std::vector<const char*> arguments) {
+CommandLineRequest Read(std::vector<const char*> arguments, const char* optionStarts = "-") {
   arguments.insert(arguments.begin(), "quorvin-probe");
-  return ReadRequest(static_cast<int>(arguments.size()), arguments.data());
+  return ReadRequest(static_cast<int>(arguments.size()), arguments.data(), optionStarts);
 }
 
-TEST(CommandLine, OnlyTheInformationRequestsStopTheTest) {
-  EXPECT_EQ(Read({}), Request::RunTest);
-  EXPECT_EQ(Read({"0x278", "-v", "help", "--helpme", "-H", "/help"}), Request::RunTest);
-  EXPECT_EQ(Read({"--help"}), Request::ShowHelp);
-  EXPECT_EQ(Read({"x", "-h"}), Request::ShowHelp);
-  EXPECT_EQ(Read({"/?"}), Request::ShowHelp);
-  EXPECT_EQ(Read({"--version"}), Request::ShowVersion);
-  EXPECT_EQ(Read({"--version", "--help"}), Request::ShowVersion) << "the first one decides";
+struct RequestCase {
+  std::vector<const char*> arguments;
+  const char* optionStarts;
+  Request request;
+  const char* option;  ///< the argument refused, for RefuseOption
+};
+
+TEST(CommandLine, TheFirstOptionDecidesAndEveryOtherArgumentIsIgnored) {
+  const RequestCase cases[] = {
+      {{}, "-", Request::RunTest, ""},
+      // A file dropped on the program, a number, a word: not options.
+      {{"0x278", "help", "", "C:\\dumps\\chip.bin", "/home/user/chip.bin"},
+       "-",
+       Request::RunTest,
+       ""},
+      {{"--help"}, "-", Request::ShowHelp, ""},
+      {{"x", "-h"}, "-", Request::ShowHelp, ""},
+      {{"/?"}, "-", Request::ShowHelp, ""},
+      {{"/?"}, "-/", Request::ShowHelp, ""},
+      {{"--version"}, "-", Request::ShowVersion, ""},
+      {{"--version", "--help"}, "-", Request::ShowVersion, ""},
+      {{"--help", "--dry-run"}, "-", Request::ShowHelp, ""},
+      // Options the tool does not have stop it before anything is sent.
+      {{"--read-only"}, "-", Request::RefuseOption, "--read-only"},
+      {{"chip.bin", "--port", "0x278"}, "-", Request::RefuseOption, "--port"},
+      {{"-v", "--help"}, "-", Request::RefuseOption, "-v"},
+      {{"--helpme"}, "-", Request::RefuseOption, "--helpme"},
+      {{"-H"}, "-", Request::RefuseOption, "-H"},
+      {{"-"}, "-", Request::RefuseOption, "-"},
+      // "/" starts an option only where the system says so.
+      {{"/dry-run"}, "-/", Request::RefuseOption, "/dry-run"},
+      {{"/help"}, "-/", Request::RefuseOption, "/help"},
+      {{"/dry-run"}, "-", Request::RunTest, ""},
+      {{"C:\\dumps\\chip.bin", "\\\\server\\share\\chip.bin"}, "-/", Request::RunTest, ""},
+  };
+  for (const RequestCase& c : cases) {
+    std::string shown;
+    for (const char* argument : c.arguments) {
+      shown += std::string(" ") + argument;
+    }
+    const CommandLineRequest read = Read(c.arguments, c.optionStarts);
+    EXPECT_EQ(read.request, c.request) << shown << " with options after " << c.optionStarts;
+    EXPECT_EQ(read.option, c.option) << shown;
+  }
+}
+
+TEST(CommandLine, ARefusedOptionIsNamedInOneLine) {
+  EXPECT_EQ(OptionRefusal("--dry-run"),
+            "quorvin-probe: --dry-run is not an option: the tool takes none (see --help) and has "
+            "touched no port\n");
 }
 
 TEST(CommandLine, TheHelpSaysWhatTheToolTouchesAndHowItEnds) {

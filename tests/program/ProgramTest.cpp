@@ -77,7 +77,9 @@ TEST(ProgramBringUp, IgnoresItsArguments) {
   const StagedProgram staged(QUORVIN_SIM_LIBRARY);
   const ProgramResult plain = staged.Run();
   const std::string plainTrace = Describe(ReadTrace(staged.TracePath()));
-  const ProgramResult withArguments = staged.Run({}, {"0x278", "-v", "help", "--helpme"});
+  // A file dropped on the program's icon comes as its path.
+  const std::string droppedFile = (staged.Folder().Path() / "chip.bin").string();
+  const ProgramResult withArguments = staged.Run({}, {"0x278", "help", droppedFile});
   EXPECT_EQ(withArguments.exitCode, plain.exitCode);
   EXPECT_EQ(withArguments.standardOutput, plain.standardOutput);
   EXPECT_EQ(Describe(ReadTrace(staged.TracePath())), plainTrace);
@@ -110,6 +112,32 @@ INSTANTIATE_TEST_SUITE_P(
                       InformationCase{"WindowsHelp", "/?", "Usage: quorvin-probe"},
                       InformationCase{"Version", "--version", "quorvin-probe 1.0\n"}),
     testing_support::CaseName{});
+
+class ProgramOption : public ::testing::TestWithParam<const char*> {};
+
+// An option that is not one would otherwise be ignored, and the run would
+// send the protection command to a user who tried to change what is sent.
+TEST_P(ProgramOption, ThatItDoesNotTakeStopsItBeforeTheLibraryIsLoaded) {
+  const StagedProgram staged(QUORVIN_SIM_LIBRARY);
+  const ProgramResult result = staged.Run({}, {"chip.bin", GetParam(), "--help"});
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_EQ(result.standardOutput, "") << "it paused or ran";
+  EXPECT_EQ(result.standardError,
+            testing_support::ConsoleText(std::string("quorvin-probe: ") + GetParam() +
+                                         " is not an option: the tool takes none (see --help) "
+                                         "and has touched no port\n"));
+  EXPECT_FALSE(fs::exists(staged.TracePath())) << "a port was touched";
+}
+
+// Windows programs take options after "/" as well.
+const char* const kOptionsNotTaken[] = {
+    "--read-only", "--port", "-v", "--dry-run",
+#ifdef _WIN32
+    "/dry-run",
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(Arguments, ProgramOption, ::testing::ValuesIn(kOptionsNotTaken));
 
 TEST(ProgramConsole, AReportThatCannotBeWrittenFailsTheRunAfterThePause) {
   const StagedProgram staged(QUORVIN_SIM_LIBRARY);

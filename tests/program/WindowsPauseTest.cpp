@@ -2,7 +2,9 @@
 //
 // The closing pause on Windows is the command processor's PAUSE, run by the C
 // runtime's system() through COMSPEC. When it cannot run, the program says so
-// on standard error; the run is otherwise the same.
+// on standard error; the run is otherwise the same. When the port library
+// stops the run, the pause follows its line only on a console that closes
+// with the program.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,7 @@ namespace {
 
 using testing_support::ConsoleText;
 using testing_support::ProgramResult;
+using testing_support::ProgramRun;
 using testing_support::StagedProgram;
 
 constexpr const char* kNotInitialized = "IO driver is not initialized!\n";
@@ -56,5 +59,35 @@ INSTANTIATE_TEST_SUITE_P(
                   "quorvin-probe: the pause did not run: the command processor ended with exit "
                   "status 0xC0000005\n"}),
     testing_support::CaseName{});
+
+struct StopCase : testing_support::NamedCase {
+  ProgramRun::Console console;
+  bool waits;
+};
+
+class StopOnAConsole : public ::testing::TestWithParam<StopCase> {};
+
+// Started from Explorer, the program is alone on a console that closes when
+// it ends: the library's line would be gone before it could be read.
+TEST_P(StopOnAConsole, WaitsForTheKeyAfterTheLineOnlyWhereTheConsoleClosesWithIt) {
+  const StagedProgram staged(QUORVIN_SIM_LIBRARY);
+  ProgramRun run = staged.NewRun();
+  run.environment = {{"QUORVIN_SIM_STATUS", "bad"}, {"QUORVIN_TRACE", staged.TracePath().string()}};
+  run.console = GetParam().console;
+  run.errorsWithOutput = true;  // to see the line come before the prompt
+  run.standardInput = "x";
+  const ProgramResult result = testing_support::RunProgram(run);
+  EXPECT_EQ(result.exitCode, 1);
+  const std::string line = ConsoleText(
+      "io (simulated programmer): QUORVIN_SIM_STATUS=\"bad\" is not a byte value (0 to 255, "
+      "decimal or 0x hexadecimal)\n");
+  EXPECT_EQ(result.standardOutput, GetParam().waits ? line + testing_support::PausePrompt() : line);
+}
+
+INSTANTIATE_TEST_SUITE_P(Consoles, StopOnAConsole,
+                         ::testing::Values(StopCase{{"OfItsOwn"}, ProgramRun::Console::Own, true},
+                                           StopCase{
+                                               {"Shared"}, ProgramRun::Console::Shared, false}),
+                         testing_support::CaseName{});
 
 }  // namespace

@@ -67,6 +67,17 @@ struct ProgramRun {
     Failing,   ///< somewhere every write fails (no space left)
   };
   Output standardOutput = Output::Captured;
+  /// Standard error goes where standard output goes (as with 2>&1), which
+  /// shows the order of the two; ProgramResult then has both in
+  /// standardOutput. Only with Output::Captured.
+  bool errorsWithOutput = false;
+  /// Whose console the program runs on (Windows; a terminal elsewhere is the
+  /// runner's own).
+  enum class Console {
+    Shared,  ///< one that the program that started it is on too, as from cmd
+    Own,     ///< one made for it alone, as when Explorer starts it
+  };
+  Console console = Console::Shared;
 };
 
 struct ProgramResult {

@@ -163,9 +163,12 @@ ProgramResult RunProgram(const ProgramRun& run) {
   OwnedHandle input(
       OpenForChild(streams.Write("stdin", run.standardInput), GENERIC_READ, OPEN_EXISTING));
   OwnedHandle outputHandle(OutputForChild(run.standardOutput, output));
-  OwnedHandle errorHandle(OpenForChild(errors, GENERIC_WRITE, CREATE_ALWAYS));
+  OwnedHandle errorHandle(run.errorsWithOutput
+                              ? INVALID_HANDLE_VALUE
+                              : OpenForChild(errors, GENERIC_WRITE, CREATE_ALWAYS));
   const bool outputWanted = run.standardOutput != ProgramRun::Output::Closed;
-  if (!input.Valid() || (outputWanted && !outputHandle.Valid()) || !errorHandle.Valid()) {
+  if (!input.Valid() || (outputWanted && !outputHandle.Valid()) ||
+      (!run.errorsWithOutput && !errorHandle.Valid())) {
     result.standardError = LastError("cannot open the standard streams");
     return result;
   }
@@ -175,14 +178,19 @@ ProgramResult RunProgram(const ProgramRun& run) {
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = input.Get();
   startup.hStdOutput = outputWanted ? outputHandle.Get() : nullptr;
-  startup.hStdError = errorHandle.Get();
+  startup.hStdError = run.errorsWithOutput ? outputHandle.Get() : errorHandle.Get();
 
+  // On a console of its own the program is alone; run as from cmd, it shares
+  // one with the console sharer, which starts it there.
   std::wstring commandLine = CommandLine(run.command);
+  if (run.console == ProgramRun::Console::Shared) {
+    commandLine = QuotedArgument(Widen(QUORVIN_CONSOLE_SHARER)) + L" " + commandLine;
+  }
   std::vector<wchar_t> environment = EnvironmentBlock(run);
   const std::wstring workingDirectory = run.workingDirectory.wstring();
   PROCESS_INFORMATION started{};
-  // A console of its own without a window: the program and the command
-  // processor that runs its PAUSE are console programs.
+  // A console without a window: the program and the command processor that
+  // runs its PAUSE are console programs.
   const BOOL created = CreateProcessW(
       nullptr, commandLine.data(), nullptr, nullptr, TRUE,
       CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW, environment.data(),

@@ -3,17 +3,35 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 /// What the command line asks of the tool. Asking for help or the version
-/// must not touch the programmer: the probes send chip commands.
-enum class Request { RunTest, ShowHelp, ShowVersion };
+/// must not touch the programmer: the probes send chip commands. Neither must
+/// an option the tool does not have: a user who tries one expects it to change
+/// what is sent, and the run would send the protection command all the same.
+enum class Request { RunTest, ShowHelp, ShowVersion, RefuseOption };
 
-/// The first argument that is "--help", "-h", "/?" or "--version" decides;
-/// any other argument is ignored.
-Request ReadRequest(int argc, const char* const* argv);
+/// The request, and for RefuseOption the argument refused.
+struct CommandLineRequest {
+  Request request = Request::RunTest;
+  std::string option;
+};
+
+/// The first argument that is an option decides: "--help", "-h" and "/?" ask
+/// for the help, "--version" for the version, and any other argument that
+/// starts with one of `optionStarts` is refused. Other arguments (a file
+/// dropped on the program) are ignored.
+CommandLineRequest ReadRequest(int argc, const char* const* argv, std::string_view optionStarts);
 
 /// The text "--help" prints.
 std::string HelpText();
 
 /// The text "--version" prints.
 std::string VersionText();
+
+/// The line on standard error for `option`, which the tool does not take.
+std::string OptionRefusal(const std::string& option);
+
+/// The exit status after an option the tool does not take, as for any other
+/// wrong use of a command.
+constexpr int kRefusedOptionStatus = 2;
