@@ -18,8 +18,11 @@ void StandardConsole::Write(const std::string& text) {
 }
 
 void StandardConsole::WriteMessage(const std::string& text) {
-  // Standard error is unbuffered; the report before it is already flushed.
+  // The report before it is already flushed. Standard error is unbuffered in
+  // C, but the Windows C runtime buffers it when it is not the console (a
+  // file, a pipe): flushed, it comes before the pause's prompt there too.
   std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
 }
 
 void StandardConsole::Pause() {

@@ -21,6 +21,7 @@ namespace {
 using testing_support::ConsoleText;
 using testing_support::OutputEndingInPause;
 using testing_support::ProgramResult;
+using testing_support::ProgramRun;
 using testing_support::ReadTrace;
 using testing_support::StagedProgram;
 using testing_support::TracedAccess;
@@ -105,6 +106,24 @@ TEST_P(FixedStatusTest, ReportsTheSameByteEverywhereAndSaysNoChipAnswered) {
   EXPECT_EQ(result.standardError,
             ConsoleText("quorvin-probe: no chip answered (#1 read 0x" + b + " 0x" + b +
                         "): check the programmer's power, its cable and the port\n"));
+}
+
+// With both streams in one file (2>&1), the line stands between the report
+// and the pause's prompt, where the user reads it.
+TEST(FixedStatus, TheLineThatNoChipAnsweredComesBeforeThePause) {
+  const StagedProgram staged(QUORVIN_SIM_LIBRARY);
+  ProgramRun run = staged.NewRun();
+  run.environment = {{"QUORVIN_SIM_STATUS", "0x40"},
+                     {"QUORVIN_TRACE", staged.TracePath().string()}};
+  run.errorsWithOutput = true;
+  run.standardInput = "x";
+  const ProgramResult result = testing_support::RunProgram(run);
+  const std::string line = "[00]=0x00; [01]=0x00\n";
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.standardOutput,
+            OutputEndingInPause("Initialized - OK\n\n#1: " + line + "#2: " + line + "#3: " + line +
+                                "\nquorvin-probe: no chip answered (#1 read 0x00 0x00): check the "
+                                "programmer's power, its cable and the port\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Status, FixedStatusTest,
