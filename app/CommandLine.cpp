@@ -2,6 +2,8 @@
 
 #include "app/CommandLine.h"
 
+#include "app/ThisPlatform.h"
+
 CommandLineRequest ReadRequest(int argc, const char* const* argv, std::string_view optionStarts) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
@@ -26,9 +28,11 @@ std::string HelpText() {
          "the two bytes each returns, and waits for a key. The second sequence\n"
          "(0x80, then 0x40) can change the chip's block protection.\n"
          "\n"
-         "The port is reached through the port I/O library \"io\" (libio.so, found by\n"
-         "the dynamic loader; io.dll on Windows, from the program's folder or the\n"
-         "system folder). It takes no other option; other arguments are ignored.\n"
+         "The port is reached through the port I/O library \"io\": " +
+         std::string(kPortLibraryHelp) +
+         "\n"
+         "QUORVIN_TRACE=FILE records every port access of the run in FILE. The tool\n"
+         "takes no other option; other arguments are ignored.\n"
          "\n"
          "Line #1 is the chip's manufacturer and device byte; #2 and #3 the protection of\n"
          "its bottom and top block before and after the 0x80/0x40 command. When #1 reads\n"
@@ -38,7 +42,9 @@ std::string HelpText() {
          "Exit status: 0 after the report, also when no chip answered; 1 when the\n"
          "library is missing, unusable or stops the run, the programmer fails its\n"
          "bring-up, or the report or the port trace cannot be written; 2, before the\n"
-         "library is loaded, for an option it does not take.\n";
+         "library is loaded, for an option it does not take.\n"
+         "\n" +
+         kFurtherHelp + "\n";
 }
 
 std::string VersionText() { return "quorvin-probe " QUORVIN_VERSION "\n"; }

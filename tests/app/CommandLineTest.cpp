@@ -68,9 +68,45 @@ TEST(CommandLine, ARefusedOptionIsNamedInOneLine) {
 
 TEST(CommandLine, TheHelpSaysWhatTheToolTouchesAndHowItEnds) {
   const std::string help = HelpText();
-  for (const char* part : {"0x378", "\"io\"", "libio.so", "io.dll", "0x80", "Exit status",
-                           "no chip answered", "0x00 0x00 or 0xFF 0xFF"}) {
+  for (const char* part :
+       {"0x378", "\"io\"", "0x80", "Exit status", "no chip answered", "0x00 0x00 or 0xFF 0xFF",
+        "QUORVIN_TRACE=FILE", "takes no other option"}) {
     EXPECT_NE(help.find(part), std::string::npos) << part;
+  }
+}
+
+// The help names what this system's program loads, the setting of this
+// system's port library and where the rest is written, and nothing of the
+// other system's.
+TEST(CommandLine, TheHelpSpeaksOfThisSystemsLibraryAndSettings) {
+#ifdef _WIN32
+  const std::vector<const char*> said = {"io.dll, loaded from\nthe program's own folder",
+                                         "Windows system folder", "QUORVIN_PORT_BASE=0x",
+                                         "More: the zip's README.txt\n"};
+  const std::vector<const char*> unsaid = {"libio.so", "QUORVIN_PARPORT", "man "};
+#else
+  const std::vector<const char*> said = {"libio.so, which the\ndynamic loader finds",
+                                         "QUORVIN_PARPORT=N", "QUORVIN_PARPORT=/dev/parportN",
+                                         "More: man quorvin-probe\n"};
+  const std::vector<const char*> unsaid = {"io.dll", "QUORVIN_PORT_BASE", "README.txt"};
+#endif
+  const std::string help = HelpText();
+  for (const char* part : said) {
+    EXPECT_NE(help.find(part), std::string::npos) << part;
+  }
+  for (const char* part : unsaid) {
+    EXPECT_EQ(help.find(part), std::string::npos) << part;
+  }
+}
+
+// Every line fits a console 80 columns wide, which wraps a longer one.
+TEST(CommandLine, EveryLineOfTheHelpFitsAConsole) {
+  const std::string help = HelpText();
+  ASSERT_EQ(help.back(), '\n');
+  std::size_t start = 0;
+  for (std::size_t end = help.find('\n'); end != std::string::npos;
+       start = end + 1, end = help.find('\n', start)) {
+    EXPECT_LT(end - start, 80U) << help.substr(start, end - start);
   }
 }
 
