@@ -2,9 +2,11 @@
 
 #include "portio/ppdev/DeviceLookup.h"
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 
 #include "portio/common/SettingValue.h"
 
@@ -57,6 +59,20 @@ std::vector<ListedPort> ListParallelPorts(const std::filesystem::path& procRoot)
 
 std::string PortDevicePath(int number) { return "/dev/parport" + std::to_string(number); }
 
+std::vector<std::string> ListUsbPrinters(const std::filesystem::path& devRoot) {
+  std::vector<std::string> printers;
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry(devRoot / "usb", error), end;
+       !error && entry != end; entry.increment(error)) {
+    const std::string name = entry->path().filename().string();
+    if (name.compare(0, 2, "lp") == 0) {
+      printers.push_back("/dev/usb/" + name);
+    }
+  }
+  std::sort(printers.begin(), printers.end());
+  return printers;
+}
+
 std::optional<std::string> DeviceNamedBySetting(const std::string& value) {
   if (!value.empty() && value.front() == '/') {
     return value;
@@ -70,7 +86,8 @@ std::optional<std::string> DeviceNamedBySetting(const std::string& value) {
 }
 
 DeviceChoice ChooseDevice(std::uint16_t base, const char* setting,
-                          const std::filesystem::path& procRoot) {
+                          const std::filesystem::path& procRoot,
+                          const std::filesystem::path& devRoot) {
   DeviceChoice choice;
   choice.base = base;
   if (portio::SettingIsSet(setting)) {
@@ -94,6 +111,9 @@ DeviceChoice ChooseDevice(std::uint16_t base, const char* setting,
     }
   }
   choice.outcome = DeviceChoice::Outcome::NoPortAtBase;
+  if (choice.listed.empty()) {
+    choice.usbPrinters = ListUsbPrinters(devRoot);
+  }
   return choice;
 }
 

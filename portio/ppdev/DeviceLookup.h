@@ -32,6 +32,11 @@ std::vector<ListedPort> ListParallelPorts(const std::filesystem::path& procRoot)
 /// "/dev/parport<number>".
 std::string PortDevicePath(int number);
 
+/// The USB printer devices under <devRoot>/usb (lp0, lp1 ...), by name, each
+/// as /dev/usb/<name>: a USB printer cable, which the kernel does not list as
+/// a parallel port.
+std::vector<std::string> ListUsbPrinters(const std::filesystem::path& devRoot);
+
 /// The device a value of the setting names: an absolute path as it stands, or
 /// a number from 0 to 15 (decimal digits, or hexadecimal digits after 0x) as
 /// /dev/parport<number>; nothing for any other value.
@@ -50,13 +55,17 @@ struct DeviceChoice {
   std::string device;
   std::string setting;             ///< the setting's value, when it is set
   std::vector<ListedPort> listed;  ///< what the kernel lists, unless BadSetting
+  /// NoPortAtBase with no port listed: the USB printer devices there are.
+  std::vector<std::string> usbPrinters;
 };
 
 /// Chooses the device for the port at `base`. `setting` is the setting's
 /// value (null or empty when it is not set); when set it decides alone.
 /// Otherwise the lowest-numbered port listed at `base` under `procRoot`.
-/// Either way the choice keeps what the kernel lists, for the messages.
+/// Either way the choice keeps what the kernel lists, for the messages; when
+/// it lists no port at all, also the USB printers under `devRoot`.
 DeviceChoice ChooseDevice(std::uint16_t base, const char* setting,
-                          const std::filesystem::path& procRoot);
+                          const std::filesystem::path& procRoot,
+                          const std::filesystem::path& devRoot);
 
 }  // namespace ppdev

@@ -37,6 +37,15 @@ std::string DescribePorts(const std::vector<ListedPort>& listed) {
   return ports;
 }
 
+// "/dev/usb/lp0, /dev/usb/lp1".
+std::string DescribeDevices(const std::vector<std::string>& devices) {
+  std::string text;
+  for (const std::string& device : devices) {
+    text += (text.empty() ? "" : ", ") + portio::EscapedValue(device);
+  }
+  return text;
+}
+
 // ppdev answers a claim with ENXIO both when another driver holds the port
 // and when the kernel has no port of the device's number, as with a device
 // node made by hand.
@@ -138,6 +147,16 @@ std::string NoDeviceMessage(const DeviceChoice& choice) {
            std::to_string(kLastPortNumber);
   }
   const std::string start = std::string(kPrefix) + "no parallel port at " + Hex(choice.base);
+  if (choice.listed.empty() && !choice.usbPrinters.empty()) {
+    // The modules can never list a USB printer cable: it has no port
+    // registers, it only passes print jobs on.
+    return start + ", and the kernel lists none; a USB printer cable (" +
+           DescribeDevices(choice.usbPrinters) +
+           ") has no port registers and cannot drive the programmer, which needs a port on "
+           "the main board or on a PCI or PCIe card: for such a port load the parport_pc and "
+           "ppdev modules (sudo modprobe -a parport_pc ppdev), or name its device with " +
+           kDeviceSetting + "=/dev/parportN";
+  }
   if (choice.listed.empty()) {
     return start +
            ", and the kernel lists none; load the parport_pc and ppdev modules "

@@ -16,7 +16,7 @@
 namespace {
 
 ppdev::DeviceChoice ChooseSystemDevice(std::uint16_t base) {
-  return ppdev::ChooseDevice(base, std::getenv(ppdev::kDeviceSetting), "/proc");
+  return ppdev::ChooseDevice(base, std::getenv(ppdev::kDeviceSetting), "/proc", "/dev");
 }
 
 }  // namespace

@@ -3,11 +3,13 @@
 // The hardware library's line for a port it cannot reach, on a machine that
 // has no such port: the library's own port code, with the kernel's answers
 // stood in for. The ports the kernel lists are written as a /proc tree in the
-// current folder, and one system call fails with a chosen errno; the program
+// current folder, USB printer devices as a /dev tree beside it, and one
+// system call fails with a chosen errno; the program
 // then makes the tool's first accesses and prints what the library would
 // print, on standard error, and exits 1 as the library does.
 //
-//   ppdev-failure-line [--listed N=BASE]... [--fail CALL ERRNO] [--port-number N]
+//   ppdev-failure-line [--listed N=BASE]... [--usb-printer NAME]... [--fail CALL ERRNO]
+//                      [--port-number N]
 //
 // CALL is open, PPEXCL, PPCLAIM, PPDATADIR or PPWCONTROL; ERRNO a name such
 // as EACCES. QUORVIN_PARPORT is read from the environment, as the library
@@ -39,7 +41,7 @@ const std::map<std::string, int> kErrors = {
 [[noreturn]] void Usage(const char* why) {
   std::fprintf(stderr,
                "ppdev-failure-line: %s\nusage: ppdev-failure-line [--listed N=BASE]... "
-               "[--fail CALL ERRNO] [--port-number N]\n",
+               "[--usb-printer NAME]... [--fail CALL ERRNO] [--port-number N]\n",
                why);
   std::exit(2);
 }
@@ -62,12 +64,16 @@ void ListPort(const fs::path& root, const std::string& entry) {
 
 int main(int argc, char** argv) {
   const fs::path procRoot = fs::current_path() / "proc";
+  const fs::path devRoot = fs::current_path() / "dev";
   fs::create_directories(procRoot);
   fake::DeviceCalls calls;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     if (option == "--listed" && i + 1 < argc) {
       ListPort(procRoot, argv[++i]);
+    } else if (option == "--usb-printer" && i + 1 < argc) {
+      fs::create_directories(devRoot / "usb");
+      std::ofstream(devRoot / "usb" / argv[++i]);
     } else if (option == "--fail" && i + 2 < argc) {
       calls.failingCall = argv[++i];
       const auto error = kErrors.find(argv[++i]);
@@ -84,8 +90,8 @@ int main(int argc, char** argv) {
 
   ppdev::ParportBackend port(
       calls,
-      [&procRoot](std::uint16_t base) {
-        return ppdev::ChooseDevice(base, std::getenv(ppdev::kDeviceSetting), procRoot);
+      [&procRoot, &devRoot](std::uint16_t base) {
+        return ppdev::ChooseDevice(base, std::getenv(ppdev::kDeviceSetting), procRoot, devRoot);
       },
       [](const std::string& message) {
         std::fprintf(stderr, "%s\n", message.c_str());

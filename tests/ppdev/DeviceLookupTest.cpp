@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 //
-// Finding the device of the port at a base in a /proc tree built for each
-// test, and the setting that names the device instead.
+// Finding the device of the port at a base in a /proc and a /dev tree built
+// for each test, and the setting that names the device instead.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -20,7 +20,8 @@ namespace fs = std::filesystem;
 using ppdev::DeviceChoice;
 using ppdev::ListedPort;
 
-/// A /proc tree holding only the parallel ports a test gives it.
+/// A /proc tree holding only the parallel ports a test gives it, and a /dev
+/// tree beside it holding only its USB printers.
 class FakeProc {
  public:
   /// Writes `text` as the base-addr file of parport<number>.
@@ -33,7 +34,14 @@ class FakeProc {
   /// A port folder without its base-addr file.
   void AddEmptyPortFolder(int number) const { fs::create_directories(PortFolder(number)); }
 
+  /// A USB printer cable's device, /dev/usb/<name>.
+  void AddUsbPrinter(const std::string& name) const {
+    fs::create_directories(DevRoot() / "usb");
+    std::ofstream(DevRoot() / "usb" / name);
+  }
+
   const fs::path& Root() const { return root.Path(); }
+  const fs::path& DevRoot() const { return dev.Path(); }
 
  private:
   fs::path PortFolder(int number) const {
@@ -41,7 +49,12 @@ class FakeProc {
   }
 
   testing_support::ScratchFolder root;
+  testing_support::ScratchFolder dev;
 };
+
+DeviceChoice Choose(std::uint16_t base, const char* setting, const FakeProc& system) {
+  return ppdev::ChooseDevice(base, setting, system.Root(), system.DevRoot());
+}
 
 std::string Describe(const std::vector<ListedPort>& ports) {
   std::string text;
@@ -109,13 +122,13 @@ TEST(ChooseDevice, TakesTheLowestNumberedPortListedAtTheBase) {
   proc.AddPort(0, "53264\t53256\n");
   proc.AddPort(2, "888\t1912\n");
   proc.AddPort(3, "888\t1912\n");
-  const DeviceChoice atBoardBase = ppdev::ChooseDevice(0x378, nullptr, proc.Root());
+  const DeviceChoice atBoardBase = Choose(0x378, nullptr, proc);
   EXPECT_EQ(atBoardBase.outcome, DeviceChoice::Outcome::ListedAtBase);
   EXPECT_EQ(atBoardBase.device, "/dev/parport2");
   EXPECT_EQ(atBoardBase.base, 0x378);
 
   // An empty setting counts as not set.
-  const DeviceChoice atCardBase = ppdev::ChooseDevice(0xD010, "", proc.Root());
+  const DeviceChoice atCardBase = Choose(0xD010, "", proc);
   EXPECT_EQ(atCardBase.outcome, DeviceChoice::Outcome::ListedAtBase);
   EXPECT_EQ(atCardBase.device, "/dev/parport0");
 }
@@ -124,13 +137,13 @@ TEST(ChooseDevice, WithoutAPortAtTheBaseTellsWhatTheKernelLists) {
   const FakeProc proc;
   proc.AddPort(0, "53264\t53256\n");
   proc.AddPort(1, "53248\t53240\n");
-  const DeviceChoice choice = ppdev::ChooseDevice(0x378, nullptr, proc.Root());
+  const DeviceChoice choice = Choose(0x378, nullptr, proc);
   EXPECT_EQ(choice.outcome, DeviceChoice::Outcome::NoPortAtBase);
   EXPECT_EQ(choice.device, "");
   EXPECT_EQ(Describe(choice.listed), "0@53264 1@53248 ");
 
   const FakeProc empty;
-  const DeviceChoice none = ppdev::ChooseDevice(0x378, nullptr, empty.Root());
+  const DeviceChoice none = Choose(0x378, nullptr, empty);
   EXPECT_EQ(none.outcome, DeviceChoice::Outcome::NoPortAtBase);
   EXPECT_TRUE(none.listed.empty());
 }
@@ -174,7 +187,7 @@ TEST(ChooseDevice, TheSettingNamesTheDeviceByPathOrNumber) {
       {"./parport1", nullptr},
   };
   for (const SettingCase& c : cases) {
-    const DeviceChoice choice = ppdev::ChooseDevice(0x378, c.value, proc.Root());
+    const DeviceChoice choice = Choose(0x378, c.value, proc);
     EXPECT_EQ(choice.setting, c.value);
     if (c.device != nullptr) {
       EXPECT_EQ(choice.outcome, DeviceChoice::Outcome::NamedBySetting) << '"' << c.value << '"';
@@ -188,10 +201,28 @@ TEST(ChooseDevice, TheSettingNamesTheDeviceByPathOrNumber) {
 
 TEST(ChooseDevice, TheSettingNeedsNoPortListedAtAll) {
   const FakeProc empty;
-  const DeviceChoice choice = ppdev::ChooseDevice(0x378, "2", empty.Root());
+  const DeviceChoice choice = Choose(0x378, "2", empty);
   EXPECT_EQ(choice.outcome, DeviceChoice::Outcome::NamedBySetting);
   EXPECT_EQ(choice.device, "/dev/parport2");
   EXPECT_TRUE(choice.listed.empty());
+}
+
+// A USB printer cable is no parallel port; the message names it only when the
+// kernel lists none, where its user would otherwise go looking for modules.
+TEST(ChooseDevice, WithNoPortListedNamesTheUsbPrinters) {
+  const FakeProc system;
+  system.AddUsbPrinter("lp1");
+  system.AddUsbPrinter("lp0");
+  system.AddUsbPrinter("hiddev0");
+  const DeviceChoice choice = Choose(0x378, nullptr, system);
+  EXPECT_EQ(choice.outcome, DeviceChoice::Outcome::NoPortAtBase);
+  EXPECT_EQ(choice.usbPrinters, (std::vector<std::string>{"/dev/usb/lp0", "/dev/usb/lp1"}));
+
+  system.AddPort(0, "53264\t53256\n");
+  EXPECT_TRUE(Choose(0x378, nullptr, system).usbPrinters.empty()) << "the kernel lists a port";
+
+  const FakeProc withoutUsbFolder;
+  EXPECT_TRUE(Choose(0x378, nullptr, withoutUsbFolder).usbPrinters.empty());
 }
 
 // What the kernel lists stays with every choice, for a message that needs it.
@@ -199,9 +230,8 @@ TEST(ChooseDevice, KeepsWhatTheKernelLists) {
   const FakeProc proc;
   proc.AddPort(0, "53264\t53256\n");
   proc.AddPort(1, "888\t1912\n");
-  EXPECT_EQ(Describe(ppdev::ChooseDevice(0x378, "/tmp/parport2", proc.Root()).listed),
-            "0@53264 1@888 ");
-  EXPECT_EQ(Describe(ppdev::ChooseDevice(0x378, nullptr, proc.Root()).listed), "0@53264 1@888 ");
+  EXPECT_EQ(Describe(Choose(0x378, "/tmp/parport2", proc).listed), "0@53264 1@888 ");
+  EXPECT_EQ(Describe(Choose(0x378, nullptr, proc).listed), "0@53264 1@888 ");
 }
 
 }  // namespace

@@ -161,6 +161,11 @@ DeviceChoice NotFound(DeviceChoice::Outcome outcome, std::vector<ppdev::ListedPo
   return choice;
 }
 
+DeviceChoice WithUsbPrinters(DeviceChoice choice, std::vector<std::string> printers) {
+  choice.usbPrinters = std::move(printers);
+  return choice;
+}
+
 struct NoDeviceCase {
   const char* name;
   DeviceChoice choice;
@@ -174,6 +179,15 @@ TEST(NoDeviceMessage, SaysWhatToLoadOrWhichDeviceToName) {
        prefix + "no parallel port at 0x378, and the kernel lists none; "
                 "load the parport_pc and ppdev modules (sudo modprobe -a parport_pc ppdev), "
                 "or name the port's device with QUORVIN_PARPORT=/dev/parportN"},
+      {"no port listed, a USB printer cable plugged in",
+       WithUsbPrinters(NotFound(DeviceChoice::Outcome::NoPortAtBase, {}, ""),
+                       {"/dev/usb/lp0", "/dev/usb/lp1"}),
+       prefix + "no parallel port at 0x378, and the kernel lists none; a USB printer cable "
+                "(/dev/usb/lp0, /dev/usb/lp1) has no port registers and cannot drive the "
+                "programmer, which needs a port on the main board or on a PCI or PCIe card: "
+                "for such a port load the parport_pc and ppdev modules "
+                "(sudo modprobe -a parport_pc ppdev), or name its device with "
+                "QUORVIN_PARPORT=/dev/parportN"},
       {"ports at other bases",
        NotFound(DeviceChoice::Outcome::NoPortAtBase, {{1, 0xD010}, {2, 0x278}}, ""),
        prefix + "no parallel port at 0x378; the kernel lists "
