@@ -2,7 +2,7 @@
 
 #include "platform/DynamicLibrary.h"
 
-#include "SearchFolders.h"
+#include "platform/SearchFolders.h"
 
 #include <windows.h>
 
@@ -61,14 +61,21 @@ std::wstring ProgramFolder(unsigned long firstBufferSize) {
 }
 
 std::wstring SystemFolder() {
-  // Asked with too small a buffer, GetSystemDirectory gives the size it needs,
-  // null included; otherwise the length it wrote, null excluded.
-  const UINT needed = GetSystemDirectoryW(nullptr, 0);
+  // Asked with too small a buffer, both calls give the size they need, null
+  // included; otherwise the length they wrote, null excluded. Only a 32-bit
+  // program has a folder of its own: GetSystemWow64Directory fails on 32-bit
+  // Windows, which has one system folder, and a 64-bit program's is System32.
+  using FolderCall = UINT(WINAPI*)(LPWSTR, UINT);
+  FolderCall read = GetSystemDirectoryW;
+  if (sizeof(void*) == 4 && GetSystemWow64DirectoryW(nullptr, 0) != 0) {
+    read = GetSystemWow64DirectoryW;
+  }
+  const UINT needed = read(nullptr, 0);
   if (needed == 0) {
     return {};
   }
   std::wstring folder(needed, L'\0');
-  const UINT length = GetSystemDirectoryW(folder.data(), needed);
+  const UINT length = read(folder.data(), needed);
   if (length == 0 || length >= needed) {
     return {};
   }

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "SearchFolders.h"
+#include "platform/SearchFolders.h"
 
 namespace inpout {
 

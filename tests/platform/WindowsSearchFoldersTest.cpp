@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "SearchFolders.h"
+#include "platform/SearchFolders.h"
 
 namespace {
 

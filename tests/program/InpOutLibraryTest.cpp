@@ -56,7 +56,8 @@ std::string WindowsFolder(const fs::path& folder) {
   return fs::path(folder).make_preferred().string() + "\\";
 }
 
-std::string SystemFolder() { return WindowsFolder(testing_support::SystemFolder()); }
+/// The system folder as the lines name it.
+std::string SystemFolder() { return WindowsFolder(testing_support::ShownSystemFolder()); }
 
 /// The program with the hardware io.dll beside it, and the double's file of
 /// `variant` (none when empty) where InpOut goes.
@@ -326,6 +327,25 @@ std::string NotFoundMessage(const InpOutProgram& program) {
 TEST(InpOutLibrary, WithoutInpOutNamesTheFileAndBothFolders) {
   const InpOutProgram program("");
   ExpectStoppedWith(program, program.Run(), NotFoundMessage(program));
+}
+
+// A user who follows the line puts InpOut where Explorer shows the folder it
+// names: a file the program finds in its system folder is there when looked
+// for without the redirection a 32-bit program on 64-bit Windows is under.
+TEST(InpOutLibrary, NamesTheSystemFolderAsExplorerShowsIt) {
+  const InpOutProgram program("");
+  const std::string marker = "quorvin-system-folder-" + std::to_string(GetCurrentProcessId());
+  const testing_support::SystemFolderFile placed(Double("double"), marker);
+  ASSERT_TRUE(placed.Placed());
+  const ProgramResult result = program.Run();
+  const std::size_t nor = result.standardError.find(" nor ");
+  const std::size_t end = result.standardError.find("; ", nor);
+  ASSERT_TRUE(nor != std::string::npos && end != std::string::npos) << result.standardError;
+  const std::string named = result.standardError.substr(nor + 5, end - nor - 5);
+  const testing_support::ExplorersView explorer;
+  EXPECT_TRUE(fs::exists(fs::path(named + marker)))
+      << "the line names " << named << ", where Explorer does not show what is in "
+      << testing_support::SystemFolder();
 }
 
 // The other bitness's InpOut file, as a user may copy the wrong one of the

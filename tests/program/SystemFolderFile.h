@@ -28,6 +28,38 @@ inline std::filesystem::path SystemFolder() {
                                            : std::filesystem::path();
 }
 
+/// The same folder as the program's lines name it: by the name Explorer shows,
+/// SysWOW64 for a 32-bit program on 64-bit Windows.
+inline std::filesystem::path ShownSystemFolder() {
+  BOOL redirected = FALSE;
+  wchar_t folder[MAX_PATH + 1] = {};
+  if (IsWow64Process(GetCurrentProcess(), &redirected) && redirected) {
+    const UINT length = GetSystemWow64DirectoryW(folder, MAX_PATH + 1);
+    return length > 0 && length <= MAX_PATH ? std::filesystem::path(folder)
+                                            : std::filesystem::path();
+  }
+  return SystemFolder();
+}
+
+/// While it lives, this thread sees files as a 64-bit program and Explorer
+/// do: a 32-bit process on 64-bit Windows without its System32 redirected to
+/// SysWOW64. Elsewhere there is nothing to undo and it changes nothing.
+class ExplorersView {
+ public:
+  ExplorersView() { undone = Wow64DisableWow64FsRedirection(&saved) != 0; }
+  ~ExplorersView() {
+    if (undone) {
+      Wow64RevertWow64FsRedirection(saved);
+    }
+  }
+  ExplorersView(const ExplorersView&) = delete;
+  ExplorersView& operator=(const ExplorersView&) = delete;
+
+ private:
+  PVOID saved = nullptr;
+  bool undone = false;
+};
+
 /// `file` copied into the system folder as `name`. Every other program test
 /// expects none there, so it is removed on every path out of a test; one that
 /// was there before is neither replaced nor removed.
