@@ -52,6 +52,19 @@ std::string NotInFolders(const std::vector<std::string>& folders) {
   return text;
 }
 
+// Memory integrity keeps the driver from loading however often it is
+// installed; only with it off does InstallDriver.exe help.
+std::string DriverAdvice(bool memoryIntegrityOn) {
+  const std::string install =
+      "run InpOut's InstallDriver.exe once as administrator, then start the program again";
+  if (!memoryIntegrityOn) {
+    return install;
+  }
+  return "Windows blocks InpOut's driver while Memory integrity is on, as it is here: turn it "
+         "off in Windows Security, Device security, Core isolation details, restart Windows, " +
+         install + " (and turn Memory integrity back on after the work)";
+}
+
 }  // namespace
 
 std::string LoadFailureMessage(const LoadFailure& failure) {
@@ -77,8 +90,7 @@ std::string LoadFailureMessage(const LoadFailure& failure) {
              ", so it is not InpOut's " + file + "; " + PutTheRightFile(failure);
     case LoadFailure::Cause::DriverNotOpen:
       return kPrefix + "InpOut's driver is not installed or not running (" + path +
-             " says it is not open); run InpOut's InstallDriver.exe once as administrator, "
-             "then start the program again";
+             " says it is not open); " + DriverAdvice(failure.memoryIntegrityOn);
   }
   return kPrefix + "cannot use " + path;
 }

@@ -31,6 +31,7 @@ struct LoadFailure {
   std::string path;                  ///< the file that was found
   std::string entryPoint;            ///< MissingEntryPoint
   unsigned long error = 0;           ///< LoadError: the Windows error code
+  bool memoryIntegrityOn = false;    ///< DriverNotOpen: Windows says Memory integrity is on
 };
 
 /// Port I/O through InpOut, behind an interface so that the library's rules

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/MemoryIntegrity.h"
 #include "platform/SearchFolders.h"
 
 namespace inpout {
@@ -158,7 +159,9 @@ std::optional<LoadFailure> LoadedInpOut::Open() {
   // is loaded; without the driver Out32 and Inp32 reach no port.
   if (driverOpen() == 0) {
     Release();
-    return Failure(LoadFailure::Cause::DriverNotOpen, path);
+    LoadFailure failure = Failure(LoadFailure::Cause::DriverNotOpen, path);
+    failure.memoryIntegrityOn = platform::MemoryIntegrityIsOn();
+    return failure;
   }
   return std::nullopt;
 }

@@ -40,6 +40,9 @@ TEST(InpOutFailureMessages, SayWhatWentWrongAndWhatToDo) {
   loadError.error = 1114;
   inpout::LoadFailure missing = Failure(Cause::MissingEntryPoint, 64);
   missing.entryPoint = "Inp32";
+  // Memory integrity keeps the driver out however often it is installed.
+  inpout::LoadFailure blocked = Failure(Cause::DriverNotOpen, 64);
+  blocked.memoryIntegrityOn = true;
   const LineCase cases[] = {
       {notFound,
        "inpoutx64.dll is in neither C:\\tools\\quorvin\\ nor C:\\windows\\system32\\; this 64-bit "
@@ -67,6 +70,12 @@ TEST(InpOutFailureMessages, SayWhatWentWrongAndWhatToDo) {
        "InpOut's driver is not installed or not running (C:\\tools\\quorvin\\inpoutx64.dll says "
        "it is not open); run InpOut's InstallDriver.exe once as administrator, then start the "
        "program again"},
+      {blocked,
+       "InpOut's driver is not installed or not running (C:\\tools\\quorvin\\inpoutx64.dll says "
+       "it is not open); Windows blocks InpOut's driver while Memory integrity is on, as it is "
+       "here: turn it off in Windows Security, Device security, Core isolation details, restart "
+       "Windows, run InpOut's InstallDriver.exe once as administrator, then start the program "
+       "again (and turn Memory integrity back on after the work)"},
   };
   for (const LineCase& c : cases) {
     EXPECT_EQ(inpout::LoadFailureMessage(c.failure), kPrefix + c.line);

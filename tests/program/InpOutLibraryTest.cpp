@@ -316,6 +316,97 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{{"EmptyFile"}, "", "", "$ is not a DLL; " + kPutTheRightFile}),
     testing_support::CaseName{});
 
+constexpr const wchar_t* kDeviceGuard = L"SYSTEM\\CurrentControlSet\\Control\\DeviceGuard";
+const std::wstring kMemoryIntegrityKeys[] = {
+    kDeviceGuard, std::wstring(kDeviceGuard) + L"\\Scenarios",
+    std::wstring(kDeviceGuard) + L"\\Scenarios\\HypervisorEnforcedCodeIntegrity"};
+
+/// Memory integrity as Windows records it, Enabled set to `enabled` for the
+/// life of one test, as `reg add` sets it. The value and the keys made for it
+/// are removed on every path out; a value that was there before is neither
+/// replaced nor removed.
+class MemoryIntegritySetting {
+ public:
+  explicit MemoryIntegritySetting(DWORD enabled) {
+    for (const std::wstring& key : kMemoryIntegrityKeys) {
+      HKEY opened = nullptr;
+      if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ | KEY_WOW64_64KEY,
+                        &opened) == ERROR_SUCCESS) {
+        RegCloseKey(opened);
+      } else {
+        made.push_back(key);
+      }
+    }
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kMemoryIntegrityKeys[2].c_str(), 0, nullptr, 0,
+                        KEY_QUERY_VALUE | KEY_SET_VALUE | KEY_WOW64_64KEY, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS) {
+      ADD_FAILURE() << "cannot make the Memory integrity key";
+      return;
+    }
+    if (RegQueryValueExW(key, L"Enabled", nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS) {
+      ADD_FAILURE() << "Memory integrity's Enabled is there already";
+    } else {
+      set = RegSetValueExW(key, L"Enabled", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&enabled),
+                           sizeof enabled) == ERROR_SUCCESS;
+      EXPECT_TRUE(set) << "cannot set Memory integrity's Enabled";
+    }
+    RegCloseKey(key);
+  }
+  ~MemoryIntegritySetting() {
+    HKEY key = nullptr;
+    if (set && RegOpenKeyExW(HKEY_LOCAL_MACHINE, kMemoryIntegrityKeys[2].c_str(), 0,
+                             KEY_SET_VALUE | KEY_WOW64_64KEY, &key) == ERROR_SUCCESS) {
+      EXPECT_EQ(RegDeleteValueW(key, L"Enabled"), ERROR_SUCCESS);
+      RegCloseKey(key);
+    }
+    for (auto madeKey = made.rbegin(); madeKey != made.rend(); ++madeKey) {
+      EXPECT_EQ(RegDeleteKeyW(HKEY_LOCAL_MACHINE, madeKey->c_str()), ERROR_SUCCESS);
+    }
+  }
+  MemoryIntegritySetting(const MemoryIntegritySetting&) = delete;
+  MemoryIntegritySetting& operator=(const MemoryIntegritySetting&) = delete;
+
+  bool Set() const { return set; }
+
+ private:
+  std::vector<std::wstring> made;  ///< the keys that were not there, outermost first
+  bool set = false;
+};
+
+struct MemoryIntegrityCase : testing_support::NamedCase {
+  DWORD enabled;
+  const char* advice;  ///< the line after "...says it is not open); "
+};
+
+class InpOutDriverNotOpen : public ::testing::TestWithParam<MemoryIntegrityCase> {};
+
+// Without the value at all the line is the one of the failure table above.
+TEST_P(InpOutDriverNotOpen, SaysWhetherMemoryIntegrityBlocksTheDriver) {
+  const MemoryIntegritySetting setting(GetParam().enabled);
+  ASSERT_TRUE(setting.Set());
+  const InpOutProgram program("driver-closed");
+  ExpectStoppedWith(program, program.Run(),
+                    std::string(kPrefix) + "InpOut's driver is not installed or not running (" +
+                        program.InpOutPath() + " says it is not open); " + GetParam().advice);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MemoryIntegrity, InpOutDriverNotOpen,
+    ::testing::Values(
+        MemoryIntegrityCase{{"Off"},
+                            0,
+                            "run InpOut's InstallDriver.exe once as administrator, then start "
+                            "the program again"},
+        MemoryIntegrityCase{{"On"},
+                            1,
+                            "Windows blocks InpOut's driver while Memory integrity is on, as it "
+                            "is here: turn it off in Windows Security, Device security, Core "
+                            "isolation details, restart Windows, run InpOut's InstallDriver.exe "
+                            "once as administrator, then start the program again (and turn "
+                            "Memory integrity back on after the work)"}),
+    testing_support::CaseName{});
+
 std::string NotFoundMessage(const InpOutProgram& program) {
   return std::string(kPrefix) + kInpOutFile + " is in neither " +
          WindowsFolder(program.staged.Folder().Path()) + " nor " + SystemFolder() + "; this " +
