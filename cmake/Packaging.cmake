@@ -33,8 +33,9 @@ set(QUORVIN_PACKAGE_MAINTAINER
 if(WIN32)
   # The zip is a folder to unpack anywhere: the program at its top with the
   # hardware io.dll beside it, so that it drives the real port through InpOut
-  # as it is unpacked, and the simulated io.dll in a subfolder, so that the
-  # program never finds it unless the user copies it over the hardware one.
+  # as it is unpacked, and a copy of the program with the simulated io.dll in
+  # simulator\, where that copy finds it and the top one never does: either is
+  # started as it stands, and nothing is overwritten to switch.
   math(EXPR QUORVIN_WINDOWS_BITS "${CMAKE_SIZEOF_VOID_P} * 8")
   # The InpOut DLL the hardware io.dll of this bitness loads, for README.txt.
   if(QUORVIN_WINDOWS_BITS EQUAL 64)
@@ -83,7 +84,7 @@ if(WIN32)
     install(PROGRAMS "$<TARGET_FILE:quorvin-trace>" DESTINATION .)
   endif()
   install(PROGRAMS "$<TARGET_FILE:io-inpout>" DESTINATION .)
-  install(PROGRAMS "$<TARGET_FILE:io>" DESTINATION simulator)
+  install(PROGRAMS "$<TARGET_FILE:quorvin-probe>" "$<TARGET_FILE:io>" DESTINATION simulator)
   install(FILES "${PROJECT_BINARY_DIR}/README.txt" "${PROJECT_BINARY_DIR}/LICENSE.txt"
           DESTINATION .)
   include(CPack)

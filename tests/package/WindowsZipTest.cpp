@@ -2,9 +2,10 @@
 //
 // The Windows zip that cpack made from one Windows build tree (the tests'
 // packaging step), unpacked and run under wine as a user would: as unpacked,
-// the hardware io.dll beside the program asks for InpOut; with InpOut (the
-// tree's stand-in for it) beside it, or with the simulator's io.dll copied
-// over the hardware one, it gives the full report.
+// the program at the top loads the hardware io.dll, which asks for InpOut,
+// and its copy in simulator\ the simulator's io.dll, which gives the full
+// report; with InpOut (the tree's stand-in for it) beside it, the top one
+// gives the full report too.
 
 #include <gtest/gtest.h>
 
@@ -103,8 +104,10 @@ TEST_F(WindowsZip, HoldsTheProgramsTheHardwareLibraryTheLicenceAndTheSimulatorIn
     }
   }
   // No InpOut: it is not ours to ship.
-  const std::set<std::string> expected = {"quorvin-probe.exe", "io.dll",      "quorvin-trace.exe",
-                                          "README.txt",        "LICENSE.txt", "simulator/io.dll"};
+  const std::set<std::string> expected = {"quorvin-probe.exe", "io.dll",
+                                          "quorvin-trace.exe", "README.txt",
+                                          "LICENSE.txt",       "simulator/quorvin-probe.exe",
+                                          "simulator/io.dll"};
   EXPECT_EQ(files, expected);
 }
 
@@ -124,7 +127,7 @@ TEST_F(WindowsZip, TheReadmeHasWindowsLineEndsAndSaysWhereIoDllAndInpOutGo) {
   for (const std::string& said :
        {std::string("beside quorvin-probe.exe"), std::string("system folder"),
         std::string("never loads io.dll from the current directory"),
-        std::string("Copy simulator\\io.dll over the io.dll beside quorvin-probe.exe"),
+        std::string("  simulator\\quorvin-probe.exe\r\n"),
         "Put InpOut's " + inpOut + " beside quorvin-probe.exe", std::string("InstallDriver.exe"),
         std::string("set QUORVIN_PORT_BASE=0xD010"),
         std::string("set QUORVIN_TRACE=run.trace"),
@@ -165,12 +168,18 @@ TEST_F(WindowsZip, WithInpOutBesideItTheProgramGivesTheFullReport) {
                                 PortLibrary::File(Folder() / "io.dll")));
 }
 
-// As its README.txt tells the user: simulator\io.dll over the hardware one.
-TEST_F(WindowsZip, WithTheSimulatorInPlaceOfTheHardwareLibraryTheProgramGivesTheFullReport) {
-  fs::copy_file(Folder() / "simulator" / "io.dll", Folder() / "io.dll",
-                fs::copy_options::overwrite_existing);
-  ExpectFullReport(RunUnderWine(Folder() / "quorvin-probe.exe", Folder(),
+// As its README.txt tells the user: simulator\quorvin-probe.exe, started from
+// the top folder, where the hardware io.dll is, loads the simulator's beside
+// it; the top one still loads the hardware one after it.
+TEST_F(WindowsZip, TheSimulatorsCopyOfTheProgramRunsTheSimulatorAndTheTopOneThePort) {
+  // As unpacked: no InpOut, through which the top one would give the report too.
+  fs::remove(Folder() / QUORVIN_INPOUT_FILE);
+  ExpectFullReport(RunUnderWine(Folder() / "simulator" / "quorvin-probe.exe", Folder(),
                                 PortLibrary::File(Folder() / "simulator" / "io.dll")));
+  const ProgramResult top = RunUnderWine(Folder() / "quorvin-probe.exe", Folder(),
+                                         PortLibrary::File(Folder() / "io.dll"));
+  EXPECT_EQ(top.exitCode, 1);
+  EXPECT_TRUE(StartsWith(top.standardError, "io (parallel port): ")) << top.standardError;
 }
 
 }  // namespace
