@@ -41,7 +41,9 @@ Keys, one a line (most may repeat):
   prefix: TEXT     put before each cell of a table or text of a list
   row: COMMAND     the command of the table's or list's next row
   complete: yes    in a table without rows: every line of output is a row
-  needs: PROGRAM   run only where PROGRAM is on PATH; else said so, not run
+  needs: PROGRAM   run only where PROGRAM is on PATH and the build has not
+                   left it out (--left-out PROGRAM=REASON); else not run, for
+                   that reason
   env: NAME=VALUE  run only where the setting NAME is VALUE (given with --env,
                    such as the Windows trees' QUORVIN_WINDOWS_BITS)
 A value in double quotes keeps its spaces: prefix: "io: ".
@@ -60,9 +62,14 @@ hardware library), the simulator on LD_LIBRARY_PATH, SIGROKDECODE_DIR on the
 source tree's decoder, QUORVIN_BUILD_DIR and QUORVIN_SOURCE_DIR set, and the
 settings of each --env.
 
+An example that is not run is named with its reason; one that needs a
+missing program also in a file of --skipped-dir, named after --name and the
+example's line, for the list of skipped tests at the end of a ctest run.
+
 Usage: check-examples.py --build DIR --source DIR [--sim-library-dir DIR]
                          [--path DIR ...] [--env NAME=VALUE ...]
-                         PAGE...
+                         [--left-out PROGRAM=REASON ...]
+                         [--skipped-dir DIR --name NAME] PAGE...
 """
 
 import argparse
@@ -332,15 +339,18 @@ def match_rows(runner, commands, stream, status, loose):
     return failures
 
 
-def reason_not_run(example, environment):
+def reason_not_run(example, environment, left_out):
+    """Why the example is not run here, and whether for a missing part."""
     for program in example.values("needs"):
+        if program in left_out:
+            return "needs %s: %s" % (program, left_out[program]), True
         if not shutil.which(program, path=environment["PATH"]):
-            return "needs %s, which is not on PATH" % program
+            return "needs %s, which is not on PATH" % program, True
     for setting in example.values("env"):
         name, _, value = setting.partition("=")
         if environment.get(name) != value:
-            return "runs only where %s (--env), which this run does not set" % setting
-    return None
+            return "runs only where %s (--env), which this run does not set" % setting, False
+    return None, False
 
 
 def stage_program(build, sim_library_dir, stage):
@@ -379,6 +389,7 @@ def examples_environment(arguments, staged_bin, sim_library_dir):
 def check_page(page, shown, arguments, environment):
     """The failures of one page; says which examples matched and which did
     not run."""
+    left_out = dict(entry.partition("=")[::2] for entry in arguments.left_out)
     try:
         with open(page, encoding="utf-8") as file:
             examples, unmarked = parse_page(file.read(), page.endswith(".txt"))
@@ -388,10 +399,15 @@ def check_page(page, shown, arguments, environment):
                 "(<!-- example run: ... -->)" % (shown, line) for line in unmarked]
     run = 0
     for example in examples:
-        reason = reason_not_run(example, environment)
+        reason, missing = reason_not_run(example, environment, left_out)
         if reason:
             print("%s: example at line %d (%s) not run: %s"
                   % (shown, example.line, example.title(), reason))
+            if missing and arguments.skipped_dir:
+                os.makedirs(arguments.skipped_dir, exist_ok=True)
+                with open(os.path.join(arguments.skipped_dir, "%s example at line %d"
+                                       % (arguments.name, example.line)), "w") as file:
+                    file.write(reason)
             continue
         example_failures = run_example(shown, example, environment)
         failures += example_failures
@@ -409,6 +425,9 @@ def main():
     parser.add_argument("--sim-library-dir")
     parser.add_argument("--env", action="append", default=[])
     parser.add_argument("--path", action="append", default=[])
+    parser.add_argument("--left-out", action="append", default=[])
+    parser.add_argument("--skipped-dir")
+    parser.add_argument("--name", default="docs")
     parser.add_argument("pages", nargs="+")
     arguments = parser.parse_args()
 
