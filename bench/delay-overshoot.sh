@@ -16,8 +16,8 @@ for us in 1 10 20000; do
   median=$(echo "$results" | figure "$row" overshoot_median_ns)
   low=$(echo "$results" | figure "$row" overshoot_p10_ns)
   high=$(echo "$results" | figure "$row" overshoot_p90_ns)
-  lines="$lines$(printf '  Delay(%s): %.0f ns (%.0f-%.0f ns)' "$us" "$median" "$low" "$high")
+  lines="$lines$(printf '  Delay(%s): %.0f ns (%.0f to %.0f ns)' "$us" "$median" "$low" "$high")
 "
 done
-echo "Delay overshoot, median (10th-90th percentile):"
+echo "Delay overshoot, median (10th to 90th percentile):"
 printf '%s' "$lines"

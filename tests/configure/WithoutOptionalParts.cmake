@@ -62,8 +62,6 @@ set(skipped
   "sigrok-decoder-tests: ${sigrok}"
   "kernel-parport-tests: ${qemu}"
   "package.DebianPackage.LintianReportsNoErrorNoWarningAndNoHardeningTag: ${lintian}"
-  "docs.README: ${cli11}"
-  "docs.trace: ${cli11}"
   "docs.timing-diagrams: ${cli11}")
 foreach(suite unit-tests platform-tests program-tests imports zip readme-examples)
   list(APPEND skipped "windows-i686.${suite}: ${win32}" "windows-x86_64.${suite}: ${win64}")
@@ -92,6 +90,19 @@ foreach(entry IN LISTS skipped)
   string(FIND "${report}\n" "\n  ${entry}\n" at)
   if(at EQUAL -1)
     string(APPEND failures "\n  ctest did not give the reason: ${entry}")
+  endif()
+endforeach()
+
+# The pages' examples still run there: the checker is told which programs
+# the build left out, and why, and leaves out only the examples that need one.
+execute_process(
+  COMMAND "${CMAKE_CTEST_COMMAND}" --test-dir "${TREE}" --show-only=json-v1 -R "^docs\\.README$"
+  OUTPUT_VARIABLE shown)
+foreach(argument "check-examples.py" "--left-out=quorvin-trace=${cli11}"
+                 "--left-out=sigrok-cli=${sigrok}")
+  string(FIND "${shown}" "${argument}\"" at)
+  if(at EQUAL -1)
+    string(APPEND failures "\n  docs.README does not run the page checker with ${argument}")
   endif()
 endforeach()
 
