@@ -6,6 +6,8 @@
 #   Windows: quorvin-probe-<version>-win32.zip or -win64.zip (cpack -G ZIP).
 # The files that only the packages carry (the manual page, the copyright,
 # the examples, the Windows README.txt) come from packaging/.
+include("${CMAKE_CURRENT_LIST_DIR}/PackageParts.cmake")
+
 set(packaging_dir "${PROJECT_SOURCE_DIR}/packaging")
 
 set(CPACK_PACKAGE_NAME quorvin-probe)
