@@ -463,7 +463,7 @@ TEST_F(DebianPackage, TheProgramsManualPageRendersWithoutWarnings) {
   const std::size_t seeAlso = words.find("[SEE ALSO]");
   ASSERT_NE(seeAlso, std::string::npos);
   ExpectMentions(words.substr(seeAlso),
-                 {"quorvin-trace(1)", "/usr/share/quorvin/sigrok-decoders/quorvin/"});
+                 {"quorvin-trace(1)", "/usr/share/libsigrokdecode/decoders/quorvin/"});
 }
 
 TEST_F(DebianPackage, TheTraceToolsManualPageRendersWithoutWarnings) {
