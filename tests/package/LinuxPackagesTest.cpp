@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <iostream>
@@ -453,10 +454,27 @@ TEST_F(DebianPackage, EveryProgramHasItsManualPage) {
 }
 
 TEST_F(DebianPackage, TheProgramsManualPageRendersWithoutWarnings) {
-  const std::string words =
-      ManualPageWords(Unpacked() / "usr/share/man/man1/quorvin-probe.1.gz", "quorvin-probe");
+  const fs::path page = Unpacked() / "usr/share/man/man1/quorvin-probe.1.gz";
+  const std::string words = ManualPageWords(page, "quorvin-probe");
   ExpectMentions(words, {"[NAME]", "[SYNOPSIS]", "[DESCRIPTION]", "[WHAT IT TOUCHES]",
-                         "[ENVIRONMENT]", "[EXIT STATUS]", "[FILES]", "[SEE ALSO]"});
+                         "[ENVIRONMENT]", "[EXIT STATUS]", "[FILES]", "[EXAMPLES]",
+                         "[SEE ALSO]"});
+  // Each example's command whole on a line of its own, to be copied as it
+  // stands, on a terminal of 80 columns and on a narrow one.
+  for (const char* width : {"80", "60"}) {
+    SCOPED_TRACE(std::string("MANWIDTH=") + width);
+    const ProgramResult shown = RunTool({QUORVIN_MAN, "-l", page.string()}, {{"MANWIDTH", width}});
+    std::set<std::string> lines;
+    for (const std::string& line : SplitLines(shown.standardOutput)) {
+      lines.insert(line.substr(std::min(line.find_first_not_of(' '), line.size())));
+    }
+    for (const char* command :
+         {"LD_LIBRARY_PATH=/usr/lib/quorvin/sim quorvin-probe",
+          "QUORVIN_TRACE=run.trace quorvin-probe", "quorvin-trace check run.trace",
+          "QUORVIN_PARPORT=1 quorvin-probe"}) {
+      EXPECT_EQ(lines.count(command), 1U) << command << "\nin:\n" << shown.standardOutput;
+    }
+  }
   ExpectMentions(words, {"QUORVIN_PARPORT", "QUORVIN_TRACE", "parport_pc", "ppdev",
                          "the group lp", "/usr/lib/quorvin/sim/libio.so", "no chip answered"});
   // The trace tool and the decoder, under SEE ALSO.
