@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <iostream>
 #include <map>
 #include <memory>
 #include <set>
@@ -292,6 +291,8 @@ TEST_F(DebianPackage, NamesItsVersionArchitectureAndTheRuntimesItNeeds) {
   const std::string depends = Field("Depends");
   EXPECT_TRUE(StartsWith(depends, "libc6 (>= ")) << depends;
   EXPECT_NE(depends.find("libstdc++6 (>= "), std::string::npos) << depends;
+  // What reads the files it writes, and runs the decoder it holds.
+  EXPECT_EQ(Field("Suggests"), "sigrok-cli, pulseview, gtkwave");
 }
 
 TEST_F(DebianPackage, TheNewestChangelogEntryIsThisVersion) {
@@ -302,21 +303,15 @@ TEST_F(DebianPackage, TheNewestChangelogEntryIsThisVersion) {
       << text.standardOutput;
 }
 
-// lintian, with its informational tags too: no error, no warning, and none
-// of the hardening tags, which say that a binary lacks one of the
-// distribution's hardening flags.
-TEST_F(DebianPackage, LintianReportsNoErrorNoWarningAndNoHardeningTag) {
+// lintian, with its informational tags too, has nothing to say: no error, no
+// warning, none of the hardening tags (a binary without one of the
+// distribution's hardening flags), no section Debian's strip takes out.
+TEST_F(DebianPackage, LintianReportsNoTag) {
   const ProgramResult verdict =
-      RunTool({QUORVIN_LINTIAN, "--fail-on", "error,warning", "--tag-display-limit", "0",
+      RunTool({QUORVIN_LINTIAN, "--fail-on", "error,warning,info", "--tag-display-limit", "0",
                "--display-info", package->File().string()});
   EXPECT_EQ(verdict.exitCode, 0) << verdict.standardOutput << verdict.standardError;
-  for (const std::string& line : SplitLines(verdict.standardOutput)) {
-    EXPECT_FALSE(StartsWith(line, "E: ")) << line;
-    EXPECT_FALSE(StartsWith(line, "W: ")) << line;
-    EXPECT_EQ(line.find(": hardening-"), std::string::npos) << line;
-  }
-  // What it does report, for the reader of the test's output.
-  std::cout << verdict.standardOutput;
+  EXPECT_EQ(verdict.standardOutput, "");
 }
 
 // The README of the sources, for the user, and the pages it links to: every
