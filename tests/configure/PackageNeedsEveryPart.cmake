@@ -1,11 +1,13 @@
 # SPDX-License-Identifier: MIT
 #
 # Configures the project for the packages (QUORVIN_PACKAGE, as the package
-# presets do) in TREE, once with every part and once without each part a
-# package holds: it configures with all of them, and without one it stops,
-# naming the part, what is missing and the Debian package that brings it.
+# presets do) in TREE, once with every part (where EVERY_PART says this
+# machine has them) and once without each part a package holds: it
+# configures with all of them, and without one it stops, naming the part,
+# what is missing and the Debian package that brings it.
 #   cmake -DSOURCE=<source> -DTREE=<scratch tree> -DGENERATOR=<generator>
-#         -DMAKE_PROGRAM=<build tool> -DCXX=<compiler> -P PackageNeedsEveryPart.cmake
+#         -DMAKE_PROGRAM=<build tool> -DCXX=<compiler> -DEVERY_PART=<ON|OFF>
+#         -P PackageNeedsEveryPart.cmake
 cmake_minimum_required(VERSION 3.25)  # a case's empty expected line stays in the list
 set(absent "${TREE}-absent-tool")
 
@@ -20,6 +22,10 @@ set(cases
   "the Debian package's Depends: not found: dpkg-shlibdeps (QUORVIN_DPKG_SHLIBDEPS) (Debian: dpkg-dev)"
   "-DQUORVIN_FILE=${absent}"
   "the Debian package's Depends: not found: file (QUORVIN_FILE) (Debian: file)")
+
+if(NOT EVERY_PART)
+  list(REMOVE_AT cases 0 1)
+endif()
 
 set(failures "")
 while(cases)
