@@ -31,6 +31,8 @@ install(TARGETS io LIBRARY DESTINATION "${QUORVIN_INSTALL_SIM_DIR}")
 install(FILES README.md DESTINATION "${CMAKE_INSTALL_DOCDIR}")
 install(DIRECTORY doc/ DESTINATION "${CMAKE_INSTALL_DOCDIR}/doc"
         FILES_MATCHING PATTERN "*.md" PATTERN "*.svg")
-# The folder to name in SIGROKDECODE_DIR holds one folder per decoder.
+# libsigrokdecode takes each decoder from a folder of its own under
+# libsigrokdecode/decoders of every XDG data folder, the prefix's share/ among
+# them on a usual system.
 install(DIRECTORY sigrok/quorvin DESTINATION "${QUORVIN_INSTALL_DECODER_DIR}"
         FILES_MATCHING PATTERN "*.py")

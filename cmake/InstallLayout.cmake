@@ -7,8 +7,10 @@
 #   lib/quorvin/libio.so         the parallel port through ppdev
 #   lib/quorvin/sim/libio.so     the simulated programmer
 #   share/doc/quorvin-probe/     the README, named after the package
-#   share/quorvin/sigrok-decoders/quorvin/
-#                                the sigrok protocol decoder, for SIGROKDECODE_DIR
+#   share/libsigrokdecode/decoders/quorvin/
+#                                the sigrok protocol decoder, where libsigrokdecode
+#                                looks in each XDG data folder (/usr/share,
+#                                /usr/local/share, ~/.local/share): found with no setting
 #
 # The program finds the hardware library by default; LD_LIBRARY_PATH on the
 # sim folder puts the simulated programmer in its place.
@@ -23,7 +25,7 @@ include(GNUInstallDirs)
 
 set(QUORVIN_INSTALL_LIBRARY_DIR "${CMAKE_INSTALL_LIBDIR}/quorvin")
 set(QUORVIN_INSTALL_SIM_DIR "${QUORVIN_INSTALL_LIBRARY_DIR}/sim")
-set(QUORVIN_INSTALL_DECODER_DIR "${CMAKE_INSTALL_DATADIR}/quorvin/sigrok-decoders")
+set(QUORVIN_INSTALL_DECODER_DIR "${CMAKE_INSTALL_DATADIR}/libsigrokdecode/decoders")
 file(RELATIVE_PATH QUORVIN_PROGRAM_TO_LIBRARIES
   "/${CMAKE_INSTALL_BINDIR}" "/${QUORVIN_INSTALL_LIBRARY_DIR}")
 file(RELATIVE_PATH QUORVIN_PROGRAM_TO_SIM_LIBRARY

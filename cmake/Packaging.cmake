@@ -6,6 +6,8 @@
 #   Windows: quorvin-probe-<version>-win32.zip or -win64.zip (cpack -G ZIP).
 # The files that only the packages carry (the manual page, the copyright,
 # the examples, the Windows README.txt) come from packaging/.
+include("${CMAKE_CURRENT_LIST_DIR}/PackageParts.cmake")
+
 set(packaging_dir "${PROJECT_SOURCE_DIR}/packaging")
 
 set(CPACK_PACKAGE_NAME quorvin-probe)
@@ -100,18 +102,30 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${QUORVIN_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# What the package's files are used with: the decoder, and the waveform
+# files quorvin-trace writes.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "sigrok-cli, pulseview, gtkwave")
 # The port libraries are the program's own, loaded by it alone: no other
 # package links against them, so they need no shlibs entry or ldconfig.
+# CPack's Debian generator writes a postinst and a postrm that run ldconfig
+# for any library it finds in a folder of /usr/lib, once it looks at the
+# files' types (for dpkg-shlibdeps or a shlibs file); the Depends comes from
+# dpkg-shlibdeps run on the built files instead, when cpack starts.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
-# Nor do they need ldconfig run at installation, but CPack's Debian generator
-# writes a postinst and a postrm calling it for any library in a folder of
-# /usr/lib, unless the package brings scripts of those names itself. Naming
-# them without the files there keeps CPack's away and adds none: the package
-# runs nothing at installation.
-set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
-  "${packaging_dir}/no-maintainer-scripts/postinst"
-  "${packaging_dir}/no-maintainer-scripts/postrm")
+set(shlibdeps_binaries "\"$<TARGET_FILE:quorvin-probe>\" \"$<TARGET_FILE:io>\"")
+foreach(target io-ppdev quorvin-trace)
+  if(TARGET ${target})
+    string(APPEND shlibdeps_binaries " \"$<TARGET_FILE:${target}>\"")
+  endif()
+endforeach()
+find_program(QUORVIN_DPKG_SHLIBDEPS dpkg-shlibdeps
+             DOC "dpkg-shlibdeps (dpkg-dev), which cpack asks for the package's Depends")
+configure_file("${CMAKE_CURRENT_LIST_DIR}/PackageDepends.cmake.in"
+  "${PROJECT_BINARY_DIR}/PackageDepends.cmake.genex" @ONLY)
+file(GENERATE OUTPUT "${PROJECT_BINARY_DIR}/PackageDepends.cmake"
+  INPUT "${PROJECT_BINARY_DIR}/PackageDepends.cmake.genex")
+set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_BINARY_DIR}/PackageDepends.cmake")
 
 # The manual page and the changelog are installed compressed, as Debian keeps
 # them: gzip -9 at its best, -n so that the same sources give the same bytes.
@@ -149,5 +163,30 @@ install(FILES
   "${packaging_dir}/examples/60-quorvin-parport.rules"
   "${packaging_dir}/examples/quorvin-parport.conf"
   DESTINATION "${package_docdir}/examples")
+
+# A stripped installation (the packages' is) also loses the sections Debian's
+# own strip takes out, the compilers' .comment and .note: after every other
+# install rule, so after each binary is in place and stripped.
+set(installed_binaries
+  "${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:quorvin-probe>"
+  "${QUORVIN_INSTALL_SIM_DIR}/$<TARGET_FILE_NAME:io>")
+foreach(target_dir io-ppdev:QUORVIN_INSTALL_LIBRARY_DIR quorvin-trace:CMAKE_INSTALL_BINDIR)
+  string(REPLACE ":" ";" target_dir "${target_dir}")
+  list(POP_FRONT target_dir target dir)
+  if(TARGET ${target})
+    list(APPEND installed_binaries "${${dir}}/$<TARGET_FILE_NAME:${target}>")
+  endif()
+endforeach()
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(binary ${installed_binaries})
+      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment --remove-section=.note
+                              \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${binary}\"
+                      RESULT_VARIABLE status)
+      if(NOT status EQUAL 0)
+        message(FATAL_ERROR \"objcopy could not take .comment out of \${binary}\")
+      endif()
+    endforeach()
+  endif()")
 
 include(CPack)

@@ -44,7 +44,9 @@ class Decoder(srd.Decoder):
     license = 'mit'
     inputs = ['logic']
     outputs = []
-    tags = ['Memory', 'PC']
+    # PulseView's categories of decoders: a PC's parallel port, debugging a
+    # programmer, a flash memory.
+    tags = ['PC', 'Debug/trace', 'Memory']
     channels = tuple(
         {'id': 'pin%d_d%d' % (bit + 2, bit), 'name': 'D%d' % bit,
          'desc': 'Data line %d (pin %d)%s' % (bit, bit + 2, role)}

@@ -38,7 +38,7 @@ set(configure_lines
   "-- Left out: the sigrok decoder's tests: ${sigrok}"
   "-- Left out: the 32-bit Windows build and its tests: ${win32}"
   "-- Left out: the 64-bit Windows build and its tests: ${win64}"
-  "-- Left out: package.DebianPackage.LintianReportsNoErrorNoWarningAndNoHardeningTag: ${lintian}")
+  "-- Left out: package.DebianPackage.LintianReportsNoTag: ${lintian}")
 string(REPLACE "\n" ";" output_lines "${output}")
 list(FILTER output_lines INCLUDE REGEX "^-- Left out: ")
 set(failures "")
@@ -61,7 +61,7 @@ set(skipped
   "package.DebianPackage.TheTraceToolsManualPageRendersWithoutWarnings: ${cli11}"
   "sigrok-decoder-tests: ${sigrok}"
   "kernel-parport-tests: ${qemu}"
-  "package.DebianPackage.LintianReportsNoErrorNoWarningAndNoHardeningTag: ${lintian}"
+  "package.DebianPackage.LintianReportsNoTag: ${lintian}"
   "docs.timing-diagrams: ${cli11}")
 foreach(suite unit-tests platform-tests program-tests imports zip readme-examples)
   list(APPEND skipped "windows-i686.${suite}: ${win32}" "windows-x86_64.${suite}: ${win64}")

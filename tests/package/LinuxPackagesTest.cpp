@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <iostream>
 #include <map>
 #include <memory>
 #include <set>
@@ -291,6 +291,8 @@ TEST_F(DebianPackage, NamesItsVersionArchitectureAndTheRuntimesItNeeds) {
   const std::string depends = Field("Depends");
   EXPECT_TRUE(StartsWith(depends, "libc6 (>= ")) << depends;
   EXPECT_NE(depends.find("libstdc++6 (>= "), std::string::npos) << depends;
+  // What reads the files it writes, and runs the decoder it holds.
+  EXPECT_EQ(Field("Suggests"), "sigrok-cli, pulseview, gtkwave");
 }
 
 TEST_F(DebianPackage, TheNewestChangelogEntryIsThisVersion) {
@@ -301,21 +303,15 @@ TEST_F(DebianPackage, TheNewestChangelogEntryIsThisVersion) {
       << text.standardOutput;
 }
 
-// lintian, with its informational tags too: no error, no warning, and none
-// of the hardening tags, which say that a binary lacks one of the
-// distribution's hardening flags.
-TEST_F(DebianPackage, LintianReportsNoErrorNoWarningAndNoHardeningTag) {
+// lintian, with its informational tags too, has nothing to say: no error, no
+// warning, none of the hardening tags (a binary without one of the
+// distribution's hardening flags), no section Debian's strip takes out.
+TEST_F(DebianPackage, LintianReportsNoTag) {
   const ProgramResult verdict =
-      RunTool({QUORVIN_LINTIAN, "--fail-on", "error,warning", "--tag-display-limit", "0",
+      RunTool({QUORVIN_LINTIAN, "--fail-on", "error,warning,info", "--tag-display-limit", "0",
                "--display-info", package->File().string()});
   EXPECT_EQ(verdict.exitCode, 0) << verdict.standardOutput << verdict.standardError;
-  for (const std::string& line : SplitLines(verdict.standardOutput)) {
-    EXPECT_FALSE(StartsWith(line, "E: ")) << line;
-    EXPECT_FALSE(StartsWith(line, "W: ")) << line;
-    EXPECT_EQ(line.find(": hardening-"), std::string::npos) << line;
-  }
-  // What it does report, for the reader of the test's output.
-  std::cout << verdict.standardOutput;
+  EXPECT_EQ(verdict.standardOutput, "");
 }
 
 // The README of the sources, for the user, and the pages it links to: every
@@ -453,17 +449,34 @@ TEST_F(DebianPackage, EveryProgramHasItsManualPage) {
 }
 
 TEST_F(DebianPackage, TheProgramsManualPageRendersWithoutWarnings) {
-  const std::string words =
-      ManualPageWords(Unpacked() / "usr/share/man/man1/quorvin-probe.1.gz", "quorvin-probe");
+  const fs::path page = Unpacked() / "usr/share/man/man1/quorvin-probe.1.gz";
+  const std::string words = ManualPageWords(page, "quorvin-probe");
   ExpectMentions(words, {"[NAME]", "[SYNOPSIS]", "[DESCRIPTION]", "[WHAT IT TOUCHES]",
-                         "[ENVIRONMENT]", "[EXIT STATUS]", "[FILES]", "[SEE ALSO]"});
+                         "[ENVIRONMENT]", "[EXIT STATUS]", "[FILES]", "[EXAMPLES]",
+                         "[SEE ALSO]"});
+  // Each example's command whole on a line of its own, to be copied as it
+  // stands, on a terminal of 80 columns and on a narrow one.
+  for (const char* width : {"80", "60"}) {
+    SCOPED_TRACE(std::string("MANWIDTH=") + width);
+    const ProgramResult shown = RunTool({QUORVIN_MAN, "-l", page.string()}, {{"MANWIDTH", width}});
+    std::set<std::string> lines;
+    for (const std::string& line : SplitLines(shown.standardOutput)) {
+      lines.insert(line.substr(std::min(line.find_first_not_of(' '), line.size())));
+    }
+    for (const char* command :
+         {"LD_LIBRARY_PATH=/usr/lib/quorvin/sim quorvin-probe",
+          "QUORVIN_TRACE=run.trace quorvin-probe", "quorvin-trace check run.trace",
+          "QUORVIN_PARPORT=1 quorvin-probe"}) {
+      EXPECT_EQ(lines.count(command), 1U) << command << "\nin:\n" << shown.standardOutput;
+    }
+  }
   ExpectMentions(words, {"QUORVIN_PARPORT", "QUORVIN_TRACE", "parport_pc", "ppdev",
                          "the group lp", "/usr/lib/quorvin/sim/libio.so", "no chip answered"});
   // The trace tool and the decoder, under SEE ALSO.
   const std::size_t seeAlso = words.find("[SEE ALSO]");
   ASSERT_NE(seeAlso, std::string::npos);
   ExpectMentions(words.substr(seeAlso),
-                 {"quorvin-trace(1)", "/usr/share/quorvin/sigrok-decoders/quorvin/"});
+                 {"quorvin-trace(1)", "/usr/share/libsigrokdecode/decoders/quorvin/"});
 }
 
 TEST_F(DebianPackage, TheTraceToolsManualPageRendersWithoutWarnings) {

@@ -48,6 +48,7 @@ std::vector<std::string> DumpSignals(const std::string& vcd) {
 /// The save file's signals, each with the group it stands in.
 struct Saved {
   std::string dumpfile;
+  std::string savefile;
   std::int64_t timestart = -1;
   std::int64_t marker = -1;
   std::vector<std::string> signals;
@@ -64,6 +65,8 @@ Saved ReadSave(const std::string& text) {
     std::smatch match;
     if (std::regex_match(line, match, std::regex(R"re(\[dumpfile\] "(.*)")re"))) {
       saved.dumpfile = match[1];
+    } else if (std::regex_match(line, match, std::regex(R"re(\[savefile\] "(.*)")re"))) {
+      saved.savefile = match[1];
     } else if (std::regex_match(line, match, std::regex(R"(\[timestart\] (\d+))"))) {
       saved.timestart = std::stoll(match[1]);
     } else if (std::regex_match(line, match, std::regex(R"(\*-?[\d.]+ (-?\d+)( -1)*)"))) {
@@ -172,6 +175,40 @@ TEST_F(TraceToolGtkwave, TheViewOpensOnTheFirstWriteCycle) {
   EXPECT_GT(saved.timestart, from - (to - from));
   EXPECT_GT(saved.marker, from);
   EXPECT_LE(saved.marker, to);
+}
+
+// GTKWave, given a save file alone, follows the path from the folder the save
+// file names as its own to the VCD it names, starting from where the save file
+// is now; only where that finds nothing does it take the VCD's own path. So a
+// pair moved together, the VCD in the save file's folder or below it, still
+// opens, and `gtkwave run.vcd run.gtkw` names both anyway.
+TEST_F(TraceToolGtkwave, APairMovedTogetherStillFindsItsVcd) {
+  const struct {
+    const char* vcd;
+    const char* save;
+  } pairs[] = {{"run.vcd", "run.gtkw"}, {"waves/run.vcd", "run.gtkw"}};
+  for (const auto& pair : pairs) {
+    SCOPED_TRACE(pair.vcd);
+    const std::filesystem::path written = folder.Path() / "written";
+    const std::filesystem::path moved = folder.Path() / "moved";
+    std::filesystem::remove_all(moved);
+    std::filesystem::create_directories(written / "waves");
+    ProgramRun run =
+        TraceToolRun({"vcd", staged->TracePath().string(), "-o", pair.vcd, "--gtkw", pair.save});
+    run.workingDirectory = written;
+    const ProgramResult result = RunProgram(run);
+    ASSERT_EQ(result.exitCode, 0) << result.standardError;
+    std::filesystem::rename(written, moved);
+
+    const Saved saved = ReadSave(ReadFile(moved / pair.save));
+    ASSERT_TRUE(std::filesystem::path(saved.savefile).is_absolute()) << saved.savefile;
+    EXPECT_EQ(std::filesystem::path(saved.savefile), written / pair.save);
+    const std::filesystem::path fromSaveFile = std::filesystem::path(saved.dumpfile)
+        .lexically_relative(std::filesystem::path(saved.savefile).parent_path());
+    EXPECT_EQ(fromSaveFile, std::filesystem::path(pair.vcd));
+    EXPECT_TRUE(std::filesystem::exists((moved / pair.save).parent_path() / fromSaveFile));
+    EXPECT_FALSE(std::filesystem::exists(saved.dumpfile));
+  }
 }
 
 TEST_F(TraceToolGtkwave, ASaveFileNeedsTheVcdInAFile) {

@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static_cast<void>(trace::CheckCompleteRun(accesses, trace::kWaitAllowanceNanoseconds));
   trace::WriteVcd(accesses, trace::SignalView::Registers, out);
   trace::WriteVcd(accesses, trace::SignalView::Pins, out);
-  trace::WriteGtkwaveSave(accesses, trace::SignalView::Pins, "run.vcd", out);
+  trace::WriteGtkwaveSave(accesses, trace::SignalView::Pins, "/run.vcd", "/run.gtkw", out);
   trace::WriteWaveJson(accesses, trace::TimeWindow{0, 1000000}, out);
   return 0;
 }

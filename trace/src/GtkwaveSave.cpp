@@ -81,7 +81,8 @@ ViewSpan FirstWriteView(const std::vector<PortAccess>& accesses) {
 }
 
 void WriteGtkwaveSave(const std::vector<PortAccess>& accesses, SignalView view,
-                      const std::string& vcdPath, std::ostream& out) {
+                      const std::string& vcdPath, const std::string& savePath,
+                      std::ostream& out) {
   const ViewSpan span = FirstWriteView(accesses);
   // GTKWave draws 2^-zoom time units in one frame of 200 pixels.
   const double nanosecondsPerPixel =
@@ -92,6 +93,9 @@ void WriteGtkwaveSave(const std::vector<PortAccess>& accesses, SignalView view,
   out << "[*] quorvin-trace: the programmer's parallel port, "
       << (view == SignalView::Registers ? "register bits" : "connector pins") << "\n"
       << "[dumpfile] \"" << vcdPath << "\"\n"
+      // Where the save file was written: GTKWave takes the path from here to
+      // the dump file and follows it from where the save file is now.
+      << "[savefile] \"" << savePath << "\"\n"
       << "[timestart] " << span.from << "\n"
       << "[size] " << kWindowWidth << " " << kWindowHeight << "\n"
       << "[pos] -1 -1\n"

@@ -72,8 +72,9 @@ std::string ResolveWindow(const std::vector<trace::PortAccess>& accesses, Window
   return {};
 }
 
-/// The VCD as the save file names it: GTKWave takes a relative name from
-/// the folder it is started in, which is seldom the save file's.
+/// The VCD, or the save file itself, as the save file names it: GTKWave takes
+/// a relative name from the folder it is started in, which is seldom the save
+/// file's.
 std::string DumpFileName(const std::string& vcdPath) {
   std::error_code failed;
   const std::filesystem::path absolute = std::filesystem::absolute(vcdPath, failed);
@@ -119,7 +120,8 @@ int RunVcd(const std::string& tracePath, const std::string& outputPath, trace::S
     return written;
   }
   return Finish(WriteOutput(savePath, [&](std::ostream& out) {
-    trace::WriteGtkwaveSave(reading.accesses, view, DumpFileName(outputPath), out);
+    trace::WriteGtkwaveSave(reading.accesses, view, DumpFileName(outputPath),
+                            DumpFileName(savePath), out);
   }));
 }
 

@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
   std::string savePath;
   vcd->add_option("--gtkw", savePath,
                   "also a GTKWave save file that opens the VCD with its signals grouped in "
-                  "wiring order, on the first write cycle (gtkwave OUT.gtkw)");
+                  "wiring order, on the first write cycle (gtkwave OUT.vcd OUT.gtkw)");
 
   CLI::App* wavejson = app.add_subcommand(
       "wavejson", "Writes a window of the trace as WaveDrom WaveJSON, one step per access");

@@ -7,7 +7,12 @@
 // grouped by what it carries (address, data, control, status), the view on
 // the first write cycle and the marker where its strobe writes the byte.
 //
-//   gtkwave run.gtkw
+//   gtkwave run.vcd run.gtkw
+//
+// The save file names the VCD and itself by their absolute paths: GTKWave,
+// given the save file alone, opens the VCD at the path from the save file's
+// folder to it, so that a pair moved together still opens, else the VCD's
+// own path, from wherever it is started.
 
 #include <cstdint>
 #include <ostream>
@@ -31,9 +36,11 @@ struct ViewSpan {
 /// trace when it has no write cycle.
 ViewSpan FirstWriteView(const std::vector<PortAccess>& accesses);
 
-/// The save file for `vcdPath`, the VCD of `accesses` in `view`.
+/// The save file `savePath` for `vcdPath`, the VCD of `accesses` in `view`;
+/// both paths absolute.
 void WriteGtkwaveSave(const std::vector<PortAccess>& accesses, SignalView view,
-                      const std::string& vcdPath, std::ostream& out);
+                      const std::string& vcdPath, const std::string& savePath,
+                      std::ostream& out);
 
 /// The name GTKWave gives signal `signal` of the VCD: "quorvin.data[7:0]".
 std::string GtkwaveName(const Signal& signal);
