@@ -26,10 +26,10 @@ std::string HelpText() {
          "Tests a Quorvin flash programmer on the parallel port at 0x378: brings the\n"
          "programmer up, sends three fixed command sequences to its flash chip, prints\n"
          "the two bytes each returns, and waits for a key. The second command sequence\n"
-         "sends the chip 0x80 and then 0x40, each after the unlock cycles. What that does\n"
-         "depends on the chip, and its datasheet says: on many chips it changes a block's\n"
-         "protection. The simulated chip locks its top block. Compare line #2 with line #3\n"
-         "to see what changed; this tool never undoes it.\n"
+         "sends the chip 0x80 and then 0x40, each after the unlock cycles. What that\n"
+         "does depends on the chip, and its datasheet says: on many chips it changes a\n"
+         "block's protection. The simulated chip locks its top block. Compare line #2\n"
+         "with line #3 to see what changed; this tool never undoes it.\n"
          "\n"
          "The port is reached through the port I/O library \"io\": " +
          std::string(kPortLibraryHelp) +
