@@ -21,6 +21,8 @@
 #include "SigrokCapture.h"
 #include "StagedProgram.h"
 #include "TraceTool.h"
+#include "trace/TraceReader.h"
+#include "trace/VcdWriter.h"
 
 namespace {
 
@@ -136,6 +138,46 @@ Decoded FromCapture(const std::vector<Annotation>& annotations) {
   return decoded;
 }
 
+/// Each write and read cycle that decode finds, with the samples of the pin
+/// capture it spans: from its first address clock edge, its fourth access
+/// (the three before it move no line: parallel mode already clear, the top
+/// address bit 0, the clock already low), to its last access, the one before
+/// the next cycle: "write 0x05555 <- 0xAA: 15146793..15180580".
+std::vector<std::string> DecodedSpans(const std::string& decoded, const std::string& trace) {
+  const trace::TraceReading reading = trace::ParseTrace(trace);
+  EXPECT_TRUE(reading.Ok()) << reading.error;
+  const std::vector<std::int64_t> shown = trace::ShownTimes(reading.accesses);
+  const std::regex cycle(R"( *\d+\.\d{3} us  line +(\d+)  +cycle \d+: (.*))");
+  std::vector<std::pair<std::size_t, std::string>> cycles;
+  for (const std::string& line : SplitLines(decoded)) {
+    std::smatch match;
+    if (std::regex_match(line, match, cycle)) {
+      cycles.emplace_back(std::stoul(match[1]), match[2]);
+    }
+  }
+  std::vector<std::string> spans;
+  for (std::size_t i = 0; i + 1 < cycles.size(); ++i) {
+    if (IsCycle(cycles[i].second)) {
+      // Trace line n is access n - 1.
+      spans.push_back(cycles[i].second + ": " + std::to_string(shown[cycles[i].first + 2]) + ".." +
+                      std::to_string(shown[cycles[i + 1].first - 2]));
+    }
+  }
+  return spans;
+}
+
+/// The same of the decoder's cycle annotations.
+std::vector<std::string> CaptureSpans(const std::vector<Annotation>& annotations) {
+  std::vector<std::string> spans;
+  for (const Annotation& annotation : annotations) {
+    if (IsCycle(annotation.text)) {
+      spans.push_back(annotation.text + ": " + std::to_string(annotation.start) + ".." +
+                      std::to_string(annotation.end));
+    }
+  }
+  return spans;
+}
+
 TEST(DecoderAgreement, SigrokFindsInTheCompleteRunsPinsWhatTheTraceDecoderFinds) {
   const StagedProgram program(QUORVIN_SIM_LIBRARY);
   const ProgramResult run = program.Run();
@@ -150,9 +192,14 @@ TEST(DecoderAgreement, SigrokFindsInTheCompleteRunsPinsWhatTheTraceDecoderFinds)
   const Decoded expected = FromTraceDecoder(decodedTrace.standardOutput);
   // The three probes' 22 writes and 6 reads: what is compared is the run.
   ASSERT_EQ(expected.cycles.size(), 28U) << decodedTrace.standardOutput;
-  const Decoded decoded = FromCapture(DecodeCapture(vcd));
+  const std::vector<Annotation> annotations = DecodeCapture(vcd);
+  const Decoded decoded = FromCapture(annotations);
   EXPECT_EQ(decoded.cycles, expected.cycles);
   EXPECT_EQ(decoded.commands, expected.commands);
+  // Each cycle ends at the same access: a write with parallel mode cleared, a
+  // read with the fall of its last read clock pulse.
+  EXPECT_EQ(CaptureSpans(annotations),
+            DecodedSpans(decodedTrace.standardOutput, testing_support::ReadFile(trace)));
 }
 
 /// The trace line where each cycle begins, by decode's numbers ("cycle 8:").

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 //
-// The check of a complete run, on the traffic of one made in-process: the
-// real main routine, driver and probes on the simulated programmer, over the
-// fake counter. Each case changes that run in one place.
+// The cycles and the check of a complete run, on the traffic of one made
+// in-process: the real main routine, driver and probes on the simulated
+// programmer, over the fake counter. Each check case changes that run in one
+// place.
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,75 @@ std::size_t CycleOf(const std::string& part, std::size_t number) {
   ADD_FAILURE() << "no part " << part;
   return 0;
 }
+
+/// A cycle of the complete run, by its number from 1, with the trace lines
+/// it spans and those of each of its operations: "13..86".
+struct BoundaryCase : testing_support::NamedCase {
+  std::size_t cycle;
+  const char* text;
+  const char* lines;
+  std::vector<const char*> operations;
+};
+
+class CycleBoundaryTest : public ::testing::TestWithParam<BoundaryCase> {};
+
+// Every cycle and operation ends where the driver's sequence for it ends: a
+// shift with the write that lowers its clock after the last bit (the 74th of
+// a 24-bit shift), a read-back with the fall of its last read clock pulse, a
+// parallel write with parallel mode off, chip access with the control write
+// that switches it. The next one begins right after.
+TEST_P(CycleBoundaryTest, EndsWhereTheDriversSequenceEnds) {
+  const BoundaryCase& c = GetParam();
+  const Traffic traffic = CompleteRunTraffic();
+  const trace::DecodedTrace decoded = trace::Decode(traffic);
+  ASSERT_EQ(decoded.cycles.size(), 35U);
+  const auto span = [&traffic](std::size_t first, std::size_t last) {
+    return std::to_string(traffic[first].line) + ".." + std::to_string(traffic[last].line);
+  };
+  const trace::BusCycle& cycle = decoded.cycles[c.cycle - 1];
+  EXPECT_EQ(cycle.Text(), c.text);
+  EXPECT_EQ(span(cycle.firstAccess, cycle.lastAccess), c.lines);
+  std::vector<std::string> operations;
+  for (std::size_t o = cycle.firstOperation; o <= cycle.lastOperation; ++o) {
+    operations.push_back(span(decoded.operations[o].firstAccess, decoded.operations[o].lastAccess));
+  }
+  EXPECT_EQ(operations, std::vector<std::string>(c.operations.begin(), c.operations.end()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryKindOfCycle, CycleBoundaryTest,
+    ::testing::Values(
+        // The port's reset, then control bit 2 rising.
+        BoundaryCase{{"BringUpAccessOn"}, 1, "chip access on", "1..5", {"1..5"}},
+        BoundaryCase{{"BringUpStatusRead"}, 2, "status read 0xC7", "6..6", {"6..6"}},
+        BoundaryCase{{"BringUpClockPulse"}, 3, "shift 0x000000 (1 bit)", "7..7", {"7..7"}},
+        // Parallel mode and the clock put back, then access off.
+        BoundaryCase{{"BringUpAccessOff"}, 5, "chip access off", "9..11", {"9..11"}},
+        BoundaryCase{{"AccessOn"}, 6, "chip access on", "12..12", {"12..12"}},
+        BoundaryCase{{"FirstWrite"}, 7, "write 0x05555 <- 0xAA", "13..91", {"13..86", "87..91"}},
+        BoundaryCase{{"WriteBeforeARead"},
+                     12,
+                     "write 0x05555 <- 0x90",
+                     "408..486",
+                     {"408..481", "482..486"}},
+        BoundaryCase{
+            {"ReadAfterAWrite"}, 13, "read 0x00000 -> 0xDA", "487..589", {"487..560", "561..589"}},
+        BoundaryCase{
+            {"ReadAfterARead"}, 14, "read 0x00001 -> 0x45", "590..692", {"590..663", "664..692"}},
+        // Probe 2 begins with a read.
+        BoundaryCase{{"ProbeTwosFirstRead"},
+                     15,
+                     "read 0x00002 -> 0x00",
+                     "693..795",
+                     {"693..766", "767..795"}},
+        BoundaryCase{{"WriteAfterARead"},
+                     32,
+                     "write 0x05555 <- 0xAA",
+                     "2132..2210",
+                     {"2132..2205", "2206..2210"}},
+        // Parked, the settling, then access off: the run's last line.
+        BoundaryCase{{"AccessOff"}, 35, "chip access off", "2369..2370", {"2369..2370"}}),
+    testing_support::CaseName());
 
 TEST(RunCheck, AcceptsTheCompleteRunAsTheToolMakesIt) {
   const trace::CheckResult result =

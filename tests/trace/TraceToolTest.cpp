@@ -236,6 +236,11 @@ TEST_F(TraceToolTest, DecodeShowsEveryCommandAndWithAccessesEveryLineOnce) {
                                                 "identification exit (0xF0)",
                                                 "chip access off"}));
 
+  // Each part begins where the cycles of the one before end.
+  EXPECT_EQ(LineOf("=== probe 1, reported as #1 ==="), 12U);
+  EXPECT_EQ(LineOf("=== probe 2, reported as #2 ==="), 693U);
+  EXPECT_EQ(LineOf("=== probe 3, reported as #3 ==="), 1689U);
+
   // The long waits show with the line they end at: the bring-up's 15 ms and
   // the 20 ms after each of the six commands.
   std::vector<std::size_t> waitEnds;
