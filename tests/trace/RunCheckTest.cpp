@@ -268,6 +268,15 @@ ChangeCase EndingAt(const char* name, std::uint8_t control, std::string saying) 
       [saying](const Traffic&, const trace::DecodedTrace&) { return saying; }};
 }
 
+/// Trace line `line` of the run carries `value` instead.
+ChangeCase ByteAt(const char* name, std::size_t line, std::uint8_t value, std::string saying) {
+  return {{name},
+          [line, value](Traffic& traffic, const trace::DecodedTrace&) {
+            traffic[line - 1].value = value;
+          },
+          [saying](const Traffic&, const trace::DecodedTrace&) { return saying; }};
+}
+
 INSTANTIATE_TEST_SUITE_P(
     OnePlace, ChangedRunTest,
     ::testing::Values(
@@ -295,9 +304,42 @@ INSTANTIATE_TEST_SUITE_P(
                  "line 2370: expected the end of the run, found parallel mode without a strobe "
                  "(the cycle's lines 2370 to 2370)"),
         EndingAt("ControlEndingWithoutHold", 0x08,
-                 "line 2370: the run ends with the control register parked: expected out 037A 09"),
+                 "line 2370: expected out 037A 09 (probe 3, cycle 9 of 9: chip access off), found "
+                 "out 037A 08"),
         EndingAt("ControlEndingWithTheStrobeLineLow", 0x01,
-                 "line 2370: the run ends with the control register parked: expected out 037A 09")),
+                 "line 2370: expected out 037A 09 (probe 3, cycle 9 of 9: chip access off), found "
+                 "out 037A 01"),
+        // Bytes that change no cycle: the port's reset, its status write, a
+        // read clock that never falls.
+        ByteAt("ResetControlByte", 3, 0x00,
+               "line 3: expected out 037A 09 (bring-up, cycle 1 of 5: chip access on), found out "
+               "037A 00"),
+        ByteAt("ResetStatusWrite", 2, 0x55,
+               "line 2: expected out 0379 00 (bring-up, cycle 1 of 5: chip access on), found out "
+               "0379 55"),
+        ByteAt("ReadClockLeftHigh", 589, 0x94,
+               "line 589: expected out 0378 90 (probe 1, cycle 8 of 9: read 0x00000), found out "
+               "0378 94"),
+        // A status read where the run writes, and one more access at the end.
+        ChangeCase{{"AReadForAWrite"},
+                   [](Traffic& traffic, const trace::DecodedTrace&) {
+                     traffic[1].isWrite = false;
+                     traffic[1].port = 0x379;
+                   },
+                   [](const Traffic&, const trace::DecodedTrace&) {
+                     return std::string(
+                         "line 2: expected out 0379 00 (bring-up, cycle 1 of 5: chip access on), "
+                         "found in 0379 00");
+                   }},
+        ChangeCase{{"OneAccessMore"},
+                   [](Traffic& traffic, const trace::DecodedTrace&) {
+                     traffic.push_back(traffic.back());
+                     traffic.back().line += 1;
+                   },
+                   [](const Traffic&, const trace::DecodedTrace&) {
+                     return std::string(
+                         "line 2371: expected the end of the run, found out 037A 09");
+                   }}),
     testing_support::CaseName());
 
 }  // namespace

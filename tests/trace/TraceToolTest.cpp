@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <regex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "ProgramRunner.h"
@@ -181,6 +182,22 @@ void TraceToolTest::CheckNamesTheFirstDifferenceAndWhereItIs() {
                            ": the wait after write 0x05555 <- 0xF0 (probe 1, cycle 4 of 9) "
                            "lasted 10000.000 us (from line " +
                            std::to_string(after) + "); expected at least 20000.000 us"});
+  }
+  // Bytes that change no cycle: the port's reset of the control register,
+  // its status write, a read clock that never falls after the first read's
+  // last sample. Each access of the run is the tool's, one for one.
+  for (const auto& [name, line, byte, saying] :
+       std::vector<std::tuple<const char*, std::size_t, const char*, const char*>>{
+           {"ResetControlByte", 3, "00",
+            "expected out 037A 09 (bring-up, cycle 1 of 5: chip access on), found out 037A 00"},
+           {"ResetStatusWrite", 2, "55",
+            "expected out 0379 00 (bring-up, cycle 1 of 5: chip access on), found out 0379 55"},
+           {"ReadClockLeftHigh", 589, "94",
+            "expected out 0378 90 (probe 1, cycle 8 of 9: read 0x00000), found out 0378 94"}}) {
+    std::vector<std::string> lines = *runLines;
+    std::string& changed = lines[line - 1];
+    changed.replace(changed.size() - 2, 2, byte);
+    changes.push_back({name, lines, "line " + std::to_string(line) + ": " + saying});
   }
   {
     std::vector<std::string> lines = *runLines;
