@@ -282,6 +282,31 @@ TEST_F(TraceToolDecode, TheSettlingBeforeChipAccessDropsIsAWaitAtTheLeft) {
   EXPECT_NE(settle.text.find("until line 2370"), std::string::npos) << settle.text;
 }
 
+// The driver's own waits within a cycle stand at the left as waits however
+// long they last: the write strobe held high (cycle 7's from line 89 to 90)
+// and the settling before chip access drops (lines 2369 to 2370). A gap as
+// long where the driver waits for nothing, between the byte and the strobe,
+// is a pause under its cycle.
+TEST_F(TraceToolDecode, TheDriversOwnWaitsAreNeverPauses) {
+  const struct {
+    std::size_t after;
+    bool pause;
+  } gaps[] = {{89, false}, {2369, false}, {88, true}};
+  for (const auto& gap : gaps) {
+    const std::string path = WithPauses({gap.after}, 40000);
+    const std::string until = "until line " + std::to_string(gap.after + 1);
+    const std::string shown =
+        gap.pause ? "pause 40.000 us within the cycle, " + until : "wait 40.000 us " + until;
+    for (const char* option : {"", "--operations", "--accesses"}) {
+      SCOPED_TRACE("a gap of 40 us after line " + std::to_string(gap.after) + " " + option);
+      const std::vector<DecodedLine> decoded = Decoded(path, option);
+      const std::size_t at = Find(decoded, shown);
+      EXPECT_EQ(decoded[at].traceLine, gap.after);
+      EXPECT_EQ(decoded[at].depth == 0, !gap.pause) << decoded[at].text;
+    }
+  }
+}
+
 // The number before a cycle is the one wavejson takes: cycle 8 is the window
 // from its own trace line to the line before cycle 9.
 TEST_F(TraceToolDecode, WavejsonTakesACycleByTheNumberDecodeGivesIt) {
