@@ -162,9 +162,10 @@ class Decoder(srd.Decoder):
 
     def control_changed(self, before, pins):
         now = self.samplenum
-        # An address shift moves only the data lines: a control line that
-        # moves ends it.
-        if any(before[line] != pins[line] for line in (PARALLEL_MODE, WRITE_STROBE, CHIP_ACCESS)):
+        # An address shift moves only the data lines: parallel mode or chip
+        # access switched ends it. The write strobe moving with parallel mode
+        # off writes nothing, and the shift goes on across it.
+        if any(before[line] != pins[line] for line in (PARALLEL_MODE, CHIP_ACCESS)):
             self.end_shift()
         parallel = pins[PARALLEL_MODE] == 0
         if not parallel and before[PARALLEL_MODE] == 0:
