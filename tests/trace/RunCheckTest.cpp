@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FakePlatform.h"
@@ -24,6 +25,7 @@
 #include "trace/BusCycles.h"
 #include "trace/CompleteRun.h"
 #include "trace/RunCheck.h"
+#include "trace/RunTraffic.h"
 
 namespace {
 
@@ -31,9 +33,31 @@ using Traffic = std::vector<trace::PortAccess>;
 
 constexpr std::int64_t kAllowance = trace::kWaitAllowanceNanoseconds;
 
+/// What the run wrote on its console, each text with the number of port
+/// accesses made before it.
+using ConsoleWrites = std::vector<std::pair<std::string, std::size_t>>;
+
+/// A console that notes how far the traffic had come at each write.
+class TrafficTimedConsole : public RecordingConsole {
+ public:
+  TrafficTimedConsole(const Traffic& traffic, ConsoleWrites* writes)
+      : madeSoFar(traffic), noted(writes) {}
+  void Write(const std::string& text) override {
+    RecordingConsole::Write(text);
+    if (noted != nullptr) {
+      noted->emplace_back(text, madeSoFar.size());
+    }
+  }
+
+ private:
+  const Traffic& madeSoFar;
+  ConsoleWrites* noted;
+};
+
 /// Every port access of one complete run, as its trace shows it: at the fake
-/// counter's reading, one line each.
-Traffic CompleteRunTraffic() {
+/// counter's reading, one line each; what it wrote on the console in
+/// `writes`, where that is given.
+Traffic CompleteRunTraffic(ConsoleWrites* writes = nullptr) {
   sim::SimulatedFlash flash(0xDA, 0x45);
   sim::SimulatedProgrammer programmer(flash, std::nullopt);
   Traffic traffic;
@@ -60,7 +84,7 @@ Traffic CompleteRunTraffic() {
   // The tool never destroys its driver; this one goes only once the run is
   // recorded.
   const auto driver = std::make_unique<Quorvin>(kBasePort);
-  RecordingConsole console;
+  TrafficTimedConsole console(traffic, writes);
   EXPECT_EQ(RunTest(driver.get(), console), 0);
   fake.hardwareWrite = nullptr;
   fake.hardwareRead = nullptr;
@@ -155,6 +179,33 @@ INSTANTIATE_TEST_SUITE_P(
         // Parked, the settling, then access off: the run's last line.
         BoundaryCase{{"AccessOff"}, 35, "chip access off", "2369..2370", {"2369..2370"}}),
     testing_support::CaseName());
+
+// A probe's part carries the number of the report line the program prints
+// for it: the line comes right after the part's last access.
+TEST(CompleteRun, EachProbeCarriesTheNumberOfItsReportLine) {
+  ConsoleWrites writes;
+  const Traffic traffic = CompleteRunTraffic(&writes);
+  const std::vector<trace::RunPart>& parts = trace::CompleteRun();
+  const std::vector<trace::ExpectedAccess> expected = trace::ExpectedAccesses(parts);
+  ASSERT_EQ(traffic.size(), expected.size());
+  std::vector<std::string> reported;
+  for (std::size_t p = 0; p < parts.size(); ++p) {
+    std::size_t made = 0;
+    while (made < expected.size() && expected[made].part <= p) {
+      ++made;
+    }
+    for (const auto& [text, before] : writes) {
+      if (before == made && text.rfind("#", 0) == 0) {
+        reported.push_back(parts[p].name + ": " + text.substr(0, text.find(':')));
+      }
+    }
+    if (parts[p].reportNumber > 0) {
+      EXPECT_EQ(reported.back(), parts[p].name + ": #" + std::to_string(parts[p].reportNumber));
+    }
+  }
+  EXPECT_EQ(reported, (std::vector<std::string>{"probe 1: #1", "probe 2: #2", "probe 3: #3"}));
+  EXPECT_EQ(parts.front().reportNumber, 0) << "the bring-up has no report line";
+}
 
 TEST(RunCheck, AcceptsTheCompleteRunAsTheToolMakesIt) {
   const trace::CheckResult result =

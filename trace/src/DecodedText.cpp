@@ -43,17 +43,13 @@ struct PartStart {
 std::vector<PartStart> PartStarts(const std::vector<BusCycle>& cycles) {
   std::vector<PartStart> starts;
   std::size_t first = 0;
-  int probe = 0;
   for (const RunPart& part : CompleteRun()) {
     if (first + part.cycles.size() <= cycles.size() &&
         cycles[first].Request() == part.cycles.front().Text()) {
-      const bool isProbe = part.name.rfind("probe", 0) == 0;
-      starts.push_back(
-          {first, "=== " + part.name +
-                      (isProbe ? ", reported as #" + std::to_string(probe + 1) : std::string()) +
-                      " ==="});
+      const std::string reported =
+          part.reportNumber > 0 ? ", reported as #" + std::to_string(part.reportNumber) : "";
+      starts.push_back({first, "=== " + part.name + reported + " ==="});
     }
-    probe += part.name.rfind("probe", 0) == 0 ? 1 : 0;
     first += part.cycles.size();
   }
   return starts;
