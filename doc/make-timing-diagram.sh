@@ -61,13 +61,10 @@ cycle_lines() {
 }
 
 # Whether the first cycle decoded as $1 spans the $2 trace lines the driver
-# makes it of, so that the pieces drawn are the ones named below. (Decode
-# counts the last access of a read, the read clock's fall after the eighth
-# sample, as the next cycle's first: one line less is whole too.)
+# makes it of, so that the pieces drawn are the ones named below.
 cycle_whole() {
   local number first next_line
-  read -r number first next_line < <(cycle_lines "$1") &&
-    [ $((next_line - first)) -le "$2" ] && [ $((next_line - first + 1)) -ge "$2" ]
+  read -r number first next_line < <(cycle_lines "$1") && [ $((next_line - first)) -eq "$2" ]
 }
 
 # The write of 0x55: parallel mode cleared, 24 address bits of three accesses
@@ -77,16 +74,11 @@ cycle_whole() {
 # accesses and eight samples of three (103 lines).
 write_cycle="write 0x02AAA <- 0x55" write_lines=79
 read_cycle="read 0x00000 -> 0xDA" read_lines=103
-for attempt in 1 2 3 4 5 6 7 8; do
-  trace_run
-  if cycle_whole "$write_cycle" "$write_lines" && cycle_whole "$read_cycle" "$read_lines"; then
-    break
-  fi
-  if [ "$attempt" -eq 8 ]; then
-    echo "make-timing-diagram: in eight runs the cycles drawn were not whole, or were not found" >&2
-    exit 1
-  fi
-done
+trace_run
+if ! cycle_whole "$write_cycle" "$write_lines" || ! cycle_whole "$read_cycle" "$read_lines"; then
+  echo "make-timing-diagram: the cycles drawn were not found whole in the run" >&2
+  exit 1
+fi
 
 # draw NAME TITLE PIECE...: each PIECE "A-B" the cycle's lines A to B,
 # counting its first line as 1; a gap between pieces.

@@ -102,6 +102,9 @@ class Decoder(srd.Decoder):
         self.parallel_start = None
         self.strobe_start = None
         self.written = None  # the byte the last strobe wrote
+        # (start sample, address, byte) of the write cycle whose strobe wrote:
+        # the cycle ends as the PC ends it, with parallel mode cleared.
+        self.write_cycle = None
         self.access_start = None
         # The bit count of the shift that ended last, while no cycle has
         # taken it yet; the count that a parallel byte found.
@@ -147,6 +150,7 @@ class Decoder(srd.Decoder):
     def capture_ended(self):
         '''Lines that moved but made no bus cycle mostly mean channels mapped
         by position: sigrok-cli does that unless each is named.'''
+        self.end_write_cycle(self.samplenum)
         if self.cycles_found == 0 and self.data_moved:
             text = ('no bus cycle found: is each channel mapped to its line? '
                     'e.g. -P quorvin:pin2_d0=pin2_d0:pin3_d1=pin3_d1:...')
@@ -160,10 +164,14 @@ class Decoder(srd.Decoder):
 
     def control_changed(self, before, pins):
         now = self.samplenum
-        # An address shift moves only the data lines: a control line that
-        # moves ends it.
-        if any(before[line] != pins[line] for line in (PARALLEL_MODE, WRITE_STROBE, CHIP_ACCESS)):
+        # An address shift moves only the data lines: parallel mode or chip
+        # access switched ends it. The write strobe moving with parallel mode
+        # off writes nothing, and the shift goes on across it.
+        if any(before[line] != pins[line] for line in (PARALLEL_MODE, CHIP_ACCESS)):
             self.end_shift()
+        parallel = pins[PARALLEL_MODE] == 0
+        if not parallel and before[PARALLEL_MODE] == 0:
+            self.end_write_cycle(now)
         if before[CHIP_ACCESS] != pins[CHIP_ACCESS] and UNASSIGNED not in (
                 before[CHIP_ACCESS], pins[CHIP_ACCESS]):
             self.forget_shift(now)
@@ -174,7 +182,6 @@ class Decoder(srd.Decoder):
                 self.put_ann(self.access_start, now, ANN_ACCESS, ('chip access', 'access'))
                 self.access_start = None
 
-        parallel = pins[PARALLEL_MODE] == 0
         if parallel and before[PARALLEL_MODE] == 1:
             self.end_read()
             self.parallel_start = now
@@ -195,6 +202,7 @@ class Decoder(srd.Decoder):
             self.parallel_start = None
 
     def strobe(self, pins, now):
+        self.end_write_cycle(now)
         value = self.data_byte(pins)
         start = self.strobe_start if self.strobe_start is not None else now
         length = ''
@@ -212,11 +220,19 @@ class Decoder(srd.Decoder):
             self.break_commands(cycle_start, now)
             return
         self.write_shift = None
+        self.write_cycle = (cycle_start, self.address, value)
+
+    def end_write_cycle(self, now):
+        '''The write cycle whose strobe wrote ends here.'''
+        if self.write_cycle is None:
+            return
+        start, address, value = self.write_cycle
+        self.write_cycle = None
         self.cycles_found += 1
-        self.put_ann(cycle_start, now, ANN_WRITE,
-                     ('write %s <- 0x%02X' % (address_text(self.address), value),
-                      'W %s %02X' % (address_text(self.address), value), 'W'))
-        self.put_commands(self.commands.write(cycle_start, now, self.address, value))
+        self.put_ann(start, now, ANN_WRITE,
+                     ('write %s <- 0x%02X' % (address_text(address), value),
+                      'W %s %02X' % (address_text(address), value), 'W'))
+        self.put_commands(self.commands.write(start, now, address, value))
 
     def put_commands(self, commands):
         for start, end, texts in commands:

@@ -21,6 +21,8 @@
 #include "SigrokCapture.h"
 #include "StagedProgram.h"
 #include "TraceTool.h"
+#include "trace/TraceReader.h"
+#include "trace/VcdWriter.h"
 
 namespace {
 
@@ -136,6 +138,46 @@ Decoded FromCapture(const std::vector<Annotation>& annotations) {
   return decoded;
 }
 
+/// Each write and read cycle that decode finds, with the samples of the pin
+/// capture it spans: from its first address clock edge, its fourth access
+/// (the three before it move no line: parallel mode already clear, the top
+/// address bit 0, the clock already low), to its last access, the one before
+/// the next cycle: "write 0x05555 <- 0xAA: 15146793..15180580".
+std::vector<std::string> DecodedSpans(const std::string& decoded, const std::string& trace) {
+  const trace::TraceReading reading = trace::ParseTrace(trace);
+  EXPECT_TRUE(reading.Ok()) << reading.error;
+  const std::vector<std::int64_t> shown = trace::ShownTimes(reading.accesses);
+  const std::regex cycle(R"( *\d+\.\d{3} us  line +(\d+)  +cycle \d+: (.*))");
+  std::vector<std::pair<std::size_t, std::string>> cycles;
+  for (const std::string& line : SplitLines(decoded)) {
+    std::smatch match;
+    if (std::regex_match(line, match, cycle)) {
+      cycles.emplace_back(std::stoul(match[1]), match[2]);
+    }
+  }
+  std::vector<std::string> spans;
+  for (std::size_t i = 0; i + 1 < cycles.size(); ++i) {
+    if (IsCycle(cycles[i].second)) {
+      // Trace line n is access n - 1.
+      spans.push_back(cycles[i].second + ": " + std::to_string(shown[cycles[i].first + 2]) + ".." +
+                      std::to_string(shown[cycles[i + 1].first - 2]));
+    }
+  }
+  return spans;
+}
+
+/// The same of the decoder's cycle annotations.
+std::vector<std::string> CaptureSpans(const std::vector<Annotation>& annotations) {
+  std::vector<std::string> spans;
+  for (const Annotation& annotation : annotations) {
+    if (IsCycle(annotation.text)) {
+      spans.push_back(annotation.text + ": " + std::to_string(annotation.start) + ".." +
+                      std::to_string(annotation.end));
+    }
+  }
+  return spans;
+}
+
 TEST(DecoderAgreement, SigrokFindsInTheCompleteRunsPinsWhatTheTraceDecoderFinds) {
   const StagedProgram program(QUORVIN_SIM_LIBRARY);
   const ProgramResult run = program.Run();
@@ -150,9 +192,14 @@ TEST(DecoderAgreement, SigrokFindsInTheCompleteRunsPinsWhatTheTraceDecoderFinds)
   const Decoded expected = FromTraceDecoder(decodedTrace.standardOutput);
   // The three probes' 22 writes and 6 reads: what is compared is the run.
   ASSERT_EQ(expected.cycles.size(), 28U) << decodedTrace.standardOutput;
-  const Decoded decoded = FromCapture(DecodeCapture(vcd));
+  const std::vector<Annotation> annotations = DecodeCapture(vcd);
+  const Decoded decoded = FromCapture(annotations);
   EXPECT_EQ(decoded.cycles, expected.cycles);
   EXPECT_EQ(decoded.commands, expected.commands);
+  // Each cycle ends at the same access: a write with parallel mode cleared, a
+  // read with the fall of its last read clock pulse.
+  EXPECT_EQ(CaptureSpans(annotations),
+            DecodedSpans(decodedTrace.standardOutput, testing_support::ReadFile(trace)));
 }
 
 /// The trace line where each cycle begins, by decode's numbers ("cycle 8:").
@@ -193,6 +240,8 @@ struct Malformed {
   /// What the decoder warns of it; nullptr for a cycle it drops without a
   /// warning.
   const char* warning;
+  /// How many of the probes' 28 cycles stay cycles.
+  std::size_t cycles = 27;
 };
 
 using Lines_ = std::vector<std::string>;
@@ -255,6 +304,15 @@ Lines_ ReadBackWithoutItsAddress(Lines_ lines, const Starts& start) {
   return lines;
 }
 
+// The write strobe pulsed with parallel mode off, in the middle of cycle 8's
+// address shift: it writes nothing, and the shift and its cycle stay whole.
+Lines_ AStrobePulseWithinAShift(Lines_ lines, const Starts& start) {
+  const auto within = lines.begin() + static_cast<std::ptrdiff_t>(start.at(8)) + 30;
+  const std::string time = within->substr(0, within->find(' '));
+  lines.insert(within, {time + " out 037A 0D", time + " out 037A 05"});
+  return lines;
+}
+
 const Malformed kMalformed[] = {
     {"a 25-bit shift", OneMoreAddressClock, "byte 0x55 strobed after a 25-bit address shift"},
     {"a 23-bit shift", OneAddressClockLess, "byte 0xF0 strobed after a 23-bit address shift"},
@@ -263,10 +321,12 @@ const Malformed kMalformed[] = {
      "read-back ended after 7 of 8 samples"},
     {"a read-back without its address", ReadBackWithoutItsAddress,
      "read-back without an address shift before it"},
+    {"a strobe pulse within a shift", AStrobePulseWithinAShift, nullptr, 28},
 };
 
 // Each kind of malformed cycle in the run, one at a time: decode and the
-// decoder leave out the same cycle, and no command spans the place.
+// decoder leave out the same cycle, and no command spans the place; and a
+// strobe pulse that leaves every cycle whole to both.
 TEST(DecoderAgreement, BothLeaveOutTheSameMalformedCyclesAndCommands) {
   const StagedProgram program(QUORVIN_SIM_LIBRARY);
   ASSERT_EQ(program.Run().exitCode, 0);
@@ -286,8 +346,8 @@ TEST(DecoderAgreement, BothLeaveOutTheSameMalformedCyclesAndCommands) {
     const ProgramResult decodedTrace = RunTraceTool({"decode", trace});
     ASSERT_EQ(decodedTrace.exitCode, 0) << decodedTrace.standardError;
     const Decoded expected = FromTraceDecoder(decodedTrace.standardOutput);
-    // One cycle of the probes' 28 is no cycle any more.
-    EXPECT_EQ(expected.cycles.size(), 27U) << decodedTrace.standardOutput;
+    // One cycle of the probes' 28 is no cycle any more, or all stay.
+    EXPECT_EQ(expected.cycles.size(), kind.cycles) << decodedTrace.standardOutput;
     const Decoded decoded = FromCapture(DecodeCapture(vcd, "write:read:command"));
     EXPECT_EQ(decoded.cycles, expected.cycles);
     EXPECT_EQ(decoded.commands, expected.commands);
@@ -340,9 +400,30 @@ TEST(DecoderAgreement, ADumpDownsampledToTenNanosecondsDecodesAlike) {
   const std::string trace = program.Folder().Write("short.trace", Shortened(run)).string();
   const std::string vcd = (program.Folder().Path() / "pins.vcd").string();
   ASSERT_EQ(RunTraceTool({"vcd", "--pins", trace, "-o", vcd}).exitCode, 0);
-  const std::vector<std::string> full = Texts(DecodeCapture(vcd));
-  EXPECT_EQ(full.size(), 28U + 6U);
-  EXPECT_EQ(Texts(DecodeCapture(vcd, "write:read:command:warning", "vcd:downsample=10")), full);
+  const char* const classes = "write:read:command:warning:access";
+  const std::vector<std::string> full = Texts(DecodeCapture(vcd, classes));
+  // The cycles, the commands, and chip access of the bring-up and of the
+  // probes.
+  EXPECT_EQ(full.size(), 28U + 6U + 2U);
+  EXPECT_EQ(Texts(DecodeCapture(vcd, classes, "vcd:downsample=10")), full);
+
+  // The run's last edge, chip access dropping, falls anywhere within a
+  // 10 ns sample: the dump goes on long enough after it that the last
+  // sample still sees it.
+  for (std::int64_t within = 0; within < 10; ++within) {
+    SCOPED_TRACE("the last access " + std::to_string(within) + " ns into a sample");
+    Lines_ moved = SplitLines(Shortened(run));
+    const std::int64_t last = std::stoll(moved[moved.size() - 2]) / 10 * 10 + 10000 + within;
+    moved.back() = std::to_string(last) + moved.back().substr(moved.back().find(' '));
+    std::string text;
+    for (const std::string& line : moved) {
+      text += line + "\n";
+    }
+    const std::string movedTrace = program.Folder().Write("moved.trace", text).string();
+    const std::string movedVcd = (program.Folder().Path() / "moved.vcd").string();
+    ASSERT_EQ(RunTraceTool({"vcd", "--pins", movedTrace, "-o", movedVcd}).exitCode, 0);
+    EXPECT_EQ(DecodeCapture(movedVcd, "access", "vcd:downsample=10").size(), 2U);
+  }
 }
 
 }  // namespace

@@ -102,7 +102,7 @@ TEST(Waits, AreTheGapsOfFiveMicrosecondsOrMore) {
 }
 
 TEST(RunCheck, AnEmptyTraceIsNoRun) {
-  EXPECT_EQ(trace::CheckCounts({}).message, "the trace is empty");
+  EXPECT_EQ(trace::CheckAccesses({}, trace::CompleteRun()).message, "the trace is empty");
   const trace::CheckResult run = trace::CheckCompleteRun({}, 0);
   EXPECT_FALSE(run.matches);
   EXPECT_EQ(run.message.rfind("the trace ends here; expected chip access on (bring-up", 0), 0U)
@@ -113,8 +113,9 @@ TEST(RunCheck, AnEmptyTraceIsNoRun) {
 
 /// Two write cycles (0xAA to 0x5555, 0x90 to 0x5555) and two read cycles
 /// (at 0 and 1) as the tool makes them, one access a line: each cycle begins
-/// with the control write that clears parallel mode, and the second read with
-/// the fall of the first one's last read clock pulse.
+/// with the control write that clears parallel mode; a shift ends with the
+/// write that lowers its clock after the last bit, a read with the fall of its
+/// last read clock pulse.
 struct FourCycles {
   std::vector<std::string> lines = {"out 037A 0D"};
 
@@ -221,17 +222,17 @@ TEST(Cycles, KeepTheirAccessesAcrossAPauseAnywhere) {
                           "chip access on 0..0",
                           "  operation 0 0..0",
                           "write 0x05555 <- 0xAA 1..79",
-                          "  operation 2 1..73",
-                          "  operation 4 74..79",
+                          "  operation 2 1..74",
+                          "  operation 4 75..79",
                           "write 0x05555 <- 0x90 80..158",
-                          "  operation 2 80..152",
-                          "  operation 4 153..158",
-                          "read 0x00000 -> 0xFF 159..260",
-                          "  operation 2 159..231",
-                          "  operation 3 232..260",
-                          "read 0x00001 -> 0xFF 261..363",
-                          "  operation 2 261..334",
-                          "  operation 3 335..363",
+                          "  operation 2 80..153",
+                          "  operation 4 154..158",
+                          "read 0x00000 -> 0xFF 159..261",
+                          "  operation 2 159..232",
+                          "  operation 3 233..261",
+                          "read 0x00001 -> 0xFF 262..364",
+                          "  operation 2 262..335",
+                          "  operation 3 336..364",
                       }));
   for (std::size_t pause = 1; pause < cycles.lines.size(); ++pause) {
     EXPECT_EQ(spans(cycles.Trace(pause)), expected) << "pause before access " << pause;

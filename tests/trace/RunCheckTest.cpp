@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 //
-// The check of a complete run, on the traffic of one made in-process: the
-// real main routine, driver and probes on the simulated programmer, over the
-// fake counter. Each case changes that run in one place.
+// The cycles and the check of a complete run, on the traffic of one made
+// in-process: the real main routine, driver and probes on the simulated
+// programmer, over the fake counter. Each check case changes that run in one
+// place.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FakePlatform.h"
@@ -23,6 +25,7 @@
 #include "trace/BusCycles.h"
 #include "trace/CompleteRun.h"
 #include "trace/RunCheck.h"
+#include "trace/RunTraffic.h"
 
 namespace {
 
@@ -30,9 +33,31 @@ using Traffic = std::vector<trace::PortAccess>;
 
 constexpr std::int64_t kAllowance = trace::kWaitAllowanceNanoseconds;
 
+/// What the run wrote on its console, each text with the number of port
+/// accesses made before it.
+using ConsoleWrites = std::vector<std::pair<std::string, std::size_t>>;
+
+/// A console that notes how far the traffic had come at each write.
+class TrafficTimedConsole : public RecordingConsole {
+ public:
+  TrafficTimedConsole(const Traffic& traffic, ConsoleWrites* writes)
+      : madeSoFar(traffic), noted(writes) {}
+  void Write(const std::string& text) override {
+    RecordingConsole::Write(text);
+    if (noted != nullptr) {
+      noted->emplace_back(text, madeSoFar.size());
+    }
+  }
+
+ private:
+  const Traffic& madeSoFar;
+  ConsoleWrites* noted;
+};
+
 /// Every port access of one complete run, as its trace shows it: at the fake
-/// counter's reading, one line each.
-Traffic CompleteRunTraffic() {
+/// counter's reading, one line each; what it wrote on the console in
+/// `writes`, where that is given.
+Traffic CompleteRunTraffic(ConsoleWrites* writes = nullptr) {
   sim::SimulatedFlash flash(0xDA, 0x45);
   sim::SimulatedProgrammer programmer(flash, std::nullopt);
   Traffic traffic;
@@ -59,7 +84,7 @@ Traffic CompleteRunTraffic() {
   // The tool never destroys its driver; this one goes only once the run is
   // recorded.
   const auto driver = std::make_unique<Quorvin>(kBasePort);
-  RecordingConsole console;
+  TrafficTimedConsole console(traffic, writes);
   EXPECT_EQ(RunTest(driver.get(), console), 0);
   fake.hardwareWrite = nullptr;
   fake.hardwareRead = nullptr;
@@ -84,6 +109,102 @@ std::size_t CycleOf(const std::string& part, std::size_t number) {
   }
   ADD_FAILURE() << "no part " << part;
   return 0;
+}
+
+/// A cycle of the complete run, by its number from 1, with the trace lines
+/// it spans and those of each of its operations: "13..86".
+struct BoundaryCase : testing_support::NamedCase {
+  std::size_t cycle;
+  const char* text;
+  const char* lines;
+  std::vector<const char*> operations;
+};
+
+class CycleBoundaryTest : public ::testing::TestWithParam<BoundaryCase> {};
+
+// Every cycle and operation ends where the driver's sequence for it ends: a
+// shift with the write that lowers its clock after the last bit (the 74th of
+// a 24-bit shift), a read-back with the fall of its last read clock pulse, a
+// parallel write with parallel mode off, chip access with the control write
+// that switches it. The next one begins right after.
+TEST_P(CycleBoundaryTest, EndsWhereTheDriversSequenceEnds) {
+  const BoundaryCase& c = GetParam();
+  const Traffic traffic = CompleteRunTraffic();
+  const trace::DecodedTrace decoded = trace::Decode(traffic);
+  ASSERT_EQ(decoded.cycles.size(), 35U);
+  const auto span = [&traffic](std::size_t first, std::size_t last) {
+    return std::to_string(traffic[first].line) + ".." + std::to_string(traffic[last].line);
+  };
+  const trace::BusCycle& cycle = decoded.cycles[c.cycle - 1];
+  EXPECT_EQ(cycle.Text(), c.text);
+  EXPECT_EQ(span(cycle.firstAccess, cycle.lastAccess), c.lines);
+  std::vector<std::string> operations;
+  for (std::size_t o = cycle.firstOperation; o <= cycle.lastOperation; ++o) {
+    operations.push_back(span(decoded.operations[o].firstAccess, decoded.operations[o].lastAccess));
+  }
+  EXPECT_EQ(operations, std::vector<std::string>(c.operations.begin(), c.operations.end()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryKindOfCycle, CycleBoundaryTest,
+    ::testing::Values(
+        // The port's reset, then control bit 2 rising.
+        BoundaryCase{{"BringUpAccessOn"}, 1, "chip access on", "1..5", {"1..5"}},
+        BoundaryCase{{"BringUpStatusRead"}, 2, "status read 0xC7", "6..6", {"6..6"}},
+        BoundaryCase{{"BringUpClockPulse"}, 3, "shift 0x000000 (1 bit)", "7..7", {"7..7"}},
+        // Parallel mode and the clock put back, then access off.
+        BoundaryCase{{"BringUpAccessOff"}, 5, "chip access off", "9..11", {"9..11"}},
+        BoundaryCase{{"AccessOn"}, 6, "chip access on", "12..12", {"12..12"}},
+        BoundaryCase{{"FirstWrite"}, 7, "write 0x05555 <- 0xAA", "13..91", {"13..86", "87..91"}},
+        BoundaryCase{{"WriteBeforeARead"},
+                     12,
+                     "write 0x05555 <- 0x90",
+                     "408..486",
+                     {"408..481", "482..486"}},
+        BoundaryCase{
+            {"ReadAfterAWrite"}, 13, "read 0x00000 -> 0xDA", "487..589", {"487..560", "561..589"}},
+        BoundaryCase{
+            {"ReadAfterARead"}, 14, "read 0x00001 -> 0x45", "590..692", {"590..663", "664..692"}},
+        // Probe 2 begins with a read.
+        BoundaryCase{{"ProbeTwosFirstRead"},
+                     15,
+                     "read 0x00002 -> 0x00",
+                     "693..795",
+                     {"693..766", "767..795"}},
+        BoundaryCase{{"WriteAfterARead"},
+                     32,
+                     "write 0x05555 <- 0xAA",
+                     "2132..2210",
+                     {"2132..2205", "2206..2210"}},
+        // Parked, the settling, then access off: the run's last line.
+        BoundaryCase{{"AccessOff"}, 35, "chip access off", "2369..2370", {"2369..2370"}}),
+    testing_support::CaseName());
+
+// A probe's part carries the number of the report line the program prints
+// for it: the line comes right after the part's last access.
+TEST(CompleteRun, EachProbeCarriesTheNumberOfItsReportLine) {
+  ConsoleWrites writes;
+  const Traffic traffic = CompleteRunTraffic(&writes);
+  const std::vector<trace::RunPart>& parts = trace::CompleteRun();
+  const std::vector<trace::ExpectedAccess> expected = trace::ExpectedAccesses(parts);
+  ASSERT_EQ(traffic.size(), expected.size());
+  std::vector<std::string> reported;
+  for (std::size_t p = 0; p < parts.size(); ++p) {
+    std::size_t made = 0;
+    while (made < expected.size() && expected[made].part <= p) {
+      ++made;
+    }
+    for (const auto& [text, before] : writes) {
+      if (before == made && text.rfind("#", 0) == 0) {
+        reported.push_back(parts[p].name + ": " + text.substr(0, text.find(':')));
+      }
+    }
+    if (parts[p].reportNumber > 0) {
+      EXPECT_EQ(reported.back(), parts[p].name + ": #" + std::to_string(parts[p].reportNumber));
+    }
+  }
+  EXPECT_EQ(reported, (std::vector<std::string>{"probe 1: #1", "probe 2: #2", "probe 3: #3"}));
+  EXPECT_EQ(parts.front().reportNumber, 0) << "the bring-up has no report line";
 }
 
 TEST(RunCheck, AcceptsTheCompleteRunAsTheToolMakesIt) {
@@ -198,6 +319,15 @@ ChangeCase EndingAt(const char* name, std::uint8_t control, std::string saying) 
       [saying](const Traffic&, const trace::DecodedTrace&) { return saying; }};
 }
 
+/// Trace line `line` of the run carries `value` instead.
+ChangeCase ByteAt(const char* name, std::size_t line, std::uint8_t value, std::string saying) {
+  return {{name},
+          [line, value](Traffic& traffic, const trace::DecodedTrace&) {
+            traffic[line - 1].value = value;
+          },
+          [saying](const Traffic&, const trace::DecodedTrace&) { return saying; }};
+}
+
 INSTANTIATE_TEST_SUITE_P(
     OnePlace, ChangedRunTest,
     ::testing::Values(
@@ -225,9 +355,42 @@ INSTANTIATE_TEST_SUITE_P(
                  "line 2370: expected the end of the run, found parallel mode without a strobe "
                  "(the cycle's lines 2370 to 2370)"),
         EndingAt("ControlEndingWithoutHold", 0x08,
-                 "line 2370: the run ends with the control register parked: expected out 037A 09"),
+                 "line 2370: expected out 037A 09 (probe 3, cycle 9 of 9: chip access off), found "
+                 "out 037A 08"),
         EndingAt("ControlEndingWithTheStrobeLineLow", 0x01,
-                 "line 2370: the run ends with the control register parked: expected out 037A 09")),
+                 "line 2370: expected out 037A 09 (probe 3, cycle 9 of 9: chip access off), found "
+                 "out 037A 01"),
+        // Bytes that change no cycle: the port's reset, its status write, a
+        // read clock that never falls.
+        ByteAt("ResetControlByte", 3, 0x00,
+               "line 3: expected out 037A 09 (bring-up, cycle 1 of 5: chip access on), found out "
+               "037A 00"),
+        ByteAt("ResetStatusWrite", 2, 0x55,
+               "line 2: expected out 0379 00 (bring-up, cycle 1 of 5: chip access on), found out "
+               "0379 55"),
+        ByteAt("ReadClockLeftHigh", 589, 0x94,
+               "line 589: expected out 0378 90 (probe 1, cycle 8 of 9: read 0x00000), found out "
+               "0378 94"),
+        // A status read where the run writes, and one more access at the end.
+        ChangeCase{{"AReadForAWrite"},
+                   [](Traffic& traffic, const trace::DecodedTrace&) {
+                     traffic[1].isWrite = false;
+                     traffic[1].port = 0x379;
+                   },
+                   [](const Traffic&, const trace::DecodedTrace&) {
+                     return std::string(
+                         "line 2: expected out 0379 00 (bring-up, cycle 1 of 5: chip access on), "
+                         "found in 0379 00");
+                   }},
+        ChangeCase{{"OneAccessMore"},
+                   [](Traffic& traffic, const trace::DecodedTrace&) {
+                     traffic.push_back(traffic.back());
+                     traffic.back().line += 1;
+                   },
+                   [](const Traffic&, const trace::DecodedTrace&) {
+                     return std::string(
+                         "line 2371: expected the end of the run, found out 037A 09");
+                   }}),
     testing_support::CaseName());
 
 }  // namespace

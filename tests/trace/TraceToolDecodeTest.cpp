@@ -162,10 +162,12 @@ struct LeadingPause {
 // before its address shift has clocked its first bit, moves neither the
 // cycle's first line nor its number: the control write that starts the shift
 // and the first setting of the address data line are the cycle's own
-// accesses, with or without a pause after them. Cycle 8 is a write after a
-// write (its first address clock edge at line 95), cycle 14 a read after a
-// read (whose last read clock falls at line 589; the first edge at 593),
-// cycle 13 a read after a 20 ms wait (the first edge at 490).
+// accesses, with or without a pause after them. Nor does one before a
+// cycle's last access move that access to the next cycle. Cycle 8 is a write
+// after a write (its first address clock edge at line 95), cycle 14 a read
+// after a read (which begins after the fall of cycle 13's last read clock at
+// line 589; its first edge at 593), cycle 13 a read after a 20 ms wait (the
+// first edge at 490).
 TEST_F(TraceToolDecode, APauseAmongACyclesFirstAccessesMovesNotWhereItBegins) {
   const char* const write8 = "write 0x02AAA <- 0x55";
   const char* const read14 = "read 0x00001 -> 0x45";
@@ -176,13 +178,13 @@ TEST_F(TraceToolDecode, APauseAmongACyclesFirstAccessesMovesNotWhereItBegins) {
            LeadingPause{8, write8, 92, 93, true},
            LeadingPause{8, write8, 92, 94, true},
            LeadingPause{8, write8, 92, 95, true},
-           LeadingPause{14, read14, 589, 588, false},
-           LeadingPause{14, read14, 589, 589, true},
-           LeadingPause{14, read14, 589, 590, true},
-           LeadingPause{14, read14, 589, 591, true},
-           LeadingPause{14, read14, 589, 592, true},
+           LeadingPause{14, read14, 590, 589, false},
+           LeadingPause{14, read14, 590, 590, true},
+           LeadingPause{14, read14, 590, 591, true},
+           LeadingPause{14, read14, 590, 592, true},
            LeadingPause{13, read13, 487, 487, true},
            LeadingPause{13, read13, 487, 488, true},
+           LeadingPause{13, read13, 487, 588, true},
        }) {
     // Trace line `after` is index `after` - 1: the pause comes before index `after`.
     const std::string path = WithPauses({c.after}, 25000);
@@ -238,6 +240,30 @@ TEST_F(TraceToolDecode, WithAccessesEachTextOnceAndEachOperationWhereItHappens) 
   EXPECT_EQ(decoded[status + 1].text, "in 0379 C7");
   const std::size_t fall = Find(decoded, "control bit 2 falls");
   EXPECT_EQ(decoded[fall + 1].text, "out 037A 09");
+
+  // The write that lowers the address clock after a shift's last bit is the
+  // shift's, and the fall of a read's last read clock pulse is the read's:
+  // each access stands under the operation and cycle it ends.
+  const auto under = [&decoded](std::size_t traceLine, std::size_t depth) {
+    for (std::size_t i = 0; i < decoded.size(); ++i) {
+      if (decoded[i].traceLine == traceLine && decoded[i].text.rfind("out ", 0) == 0) {
+        std::size_t owner = i;
+        // A pause the scheduler made may stand between them.
+        while (owner > 0 &&
+               (decoded[owner].depth != depth || decoded[owner].text.rfind("pause ", 0) == 0 ||
+                decoded[owner].text.rfind("wait ", 0) == 0)) {
+          --owner;
+        }
+        return decoded[owner].text;
+      }
+    }
+    return std::string("no access at line ") + std::to_string(traceLine);
+  };
+  EXPECT_EQ(under(86, 2), "shift 0x005555 (24 bits)");
+  EXPECT_EQ(under(560, 1), "shift 0x000000 (24 bits)");
+  EXPECT_EQ(under(589, 0), "cycle 13: read 0x00000 -> 0xDA");
+  EXPECT_EQ(under(589, 1).rfind("read-back 0xDA, samples", 0), 0U) << under(589, 1);
+  EXPECT_EQ(under(692, 0), "cycle 14: read 0x00001 -> 0x45");
 }
 
 // The controls settle for 10 us before chip access drops at the end of the
@@ -256,6 +282,31 @@ TEST_F(TraceToolDecode, TheSettlingBeforeChipAccessDropsIsAWaitAtTheLeft) {
   EXPECT_NE(settle.text.find("until line 2370"), std::string::npos) << settle.text;
 }
 
+// The driver's own waits within a cycle stand at the left as waits however
+// long they last: the write strobe held high (cycle 7's from line 89 to 90)
+// and the settling before chip access drops (lines 2369 to 2370). A gap as
+// long where the driver waits for nothing, between the byte and the strobe,
+// is a pause under its cycle.
+TEST_F(TraceToolDecode, TheDriversOwnWaitsAreNeverPauses) {
+  const struct {
+    std::size_t after;
+    bool pause;
+  } gaps[] = {{89, false}, {2369, false}, {88, true}};
+  for (const auto& gap : gaps) {
+    const std::string path = WithPauses({gap.after}, 40000);
+    const std::string until = "until line " + std::to_string(gap.after + 1);
+    const std::string shown =
+        gap.pause ? "pause 40.000 us within the cycle, " + until : "wait 40.000 us " + until;
+    for (const char* option : {"", "--operations", "--accesses"}) {
+      SCOPED_TRACE("a gap of 40 us after line " + std::to_string(gap.after) + " " + option);
+      const std::vector<DecodedLine> decoded = Decoded(path, option);
+      const std::size_t at = Find(decoded, shown);
+      EXPECT_EQ(decoded[at].traceLine, gap.after);
+      EXPECT_EQ(decoded[at].depth == 0, !gap.pause) << decoded[at].text;
+    }
+  }
+}
+
 // The number before a cycle is the one wavejson takes: cycle 8 is the window
 // from its own trace line to the line before cycle 9.
 TEST_F(TraceToolDecode, WavejsonTakesACycleByTheNumberDecodeGivesIt) {
@@ -272,6 +323,10 @@ TEST_F(TraceToolDecode, WavejsonTakesACycleByTheNumberDecodeGivesIt) {
   EXPECT_EQ(byCycle.standardOutput, byLines.standardOutput);
   EXPECT_NE(byCycle.standardOutput.find("trace lines " + std::to_string(decoded[eighth].traceLine) +
                                         " to "),
+            std::string::npos);
+  // A read cycle ends with the fall of its last read clock pulse.
+  EXPECT_NE(RunTraceTool({"wavejson", RunTrace(), "--cycle", "13"})
+                .standardOutput.find("trace lines 487 to 589;"),
             std::string::npos);
   const ProgramResult both = RunTraceTool({"wavejson", RunTrace(), "--cycle", "8-9"});
   EXPECT_NE(both.standardOutput.find(

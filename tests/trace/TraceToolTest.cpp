@@ -6,10 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <regex>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "NamedCase.h"
 #include "ProgramRunner.h"
 #include "StagedProgram.h"
 #include "TracePrefix.h"
@@ -33,37 +37,73 @@ std::string Joined(const std::vector<std::string>& lines) {
   return text;
 }
 
-/// The trace of one complete run, shared by the tests.
+std::int64_t Time(const std::string& line) { return std::stoll(line); }
+
+std::string WithTime(const std::string& line, std::int64_t time) {
+  return std::to_string(time) + line.substr(line.find(' '));
+}
+
+/// `lines` with the gap before the access at index `end` made exactly
+/// `nanoseconds`, the accesses after it moving with it.
+std::vector<std::string> WithGap(std::vector<std::string> lines, std::size_t end,
+                                 std::int64_t nanoseconds) {
+  const std::int64_t moved = Time(lines[end - 1]) + nanoseconds - Time(lines[end]);
+  for (std::size_t i = end; i < lines.size(); ++i) {
+    lines[i] = WithTime(lines[i], Time(lines[i]) + moved);
+  }
+  return lines;
+}
+
+/// The trace of one complete run, and what decode makes of it.
+struct RecordedRun {
+  StagedProgram staged{QUORVIN_SIM_LIBRARY};
+  std::vector<std::string> runLines;
+  std::vector<std::string> decodedLines;
+};
+
+/// Runs the program and keeps its trace; with a `bringUpWait` other than 0,
+/// the bring-up's wait made to last that many ns, as a loaded machine may
+/// make it. Each such run is made once and shared by the tests.
+const RecordedRun& Recorded(std::int64_t bringUpWait) {
+  static std::map<std::int64_t, std::unique_ptr<RecordedRun>> runs;
+  std::unique_ptr<RecordedRun>& run = runs[bringUpWait];
+  if (run != nullptr) {
+    return *run;
+  }
+  run = std::make_unique<RecordedRun>();
+  const StagedProgram& staged = run->staged;
+  EXPECT_EQ(staged.Run().exitCode, 0);
+  run->runLines = SplitLines(ReadFile(staged.TracePath()));
+  if (run->runLines.size() != kAccessesOfACompleteRun) {
+    ADD_FAILURE() << "the run has " << run->runLines.size() << " accesses";
+    return *run;
+  }
+  // Raising control bit 2, the wait, then the first status reading.
+  EXPECT_EQ(run->runLines[4].substr(run->runLines[4].find(' ')), " out 037A 04");
+  if (bringUpWait != 0) {
+    run->runLines = WithGap(run->runLines, 5, bringUpWait);
+    std::filesystem::remove(staged.TracePath());
+    staged.Folder().Write(staged.TracePath().filename().string(), Joined(run->runLines));
+  }
+  const ProgramResult decoded = RunTraceTool({"decode", staged.TracePath().string()});
+  EXPECT_EQ(decoded.exitCode, 0) << decoded.standardError;
+  run->decodedLines = SplitLines(decoded.standardOutput);
+  return *run;
+}
+
+/// The tests on the trace of the run as it was recorded.
 class TraceToolTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { Record(0); }
-
-  /// Runs the program and keeps its trace; with a `bringUpWait` other than
-  /// 0, the bring-up's wait made to last that many ns, as a loaded machine
-  /// may make it.
-  static void Record(std::int64_t bringUpWait) {
-    staged = new StagedProgram(QUORVIN_SIM_LIBRARY);
-    ASSERT_EQ(staged->Run().exitCode, 0);
-    runLines = new std::vector<std::string>(SplitLines(ReadFile(staged->TracePath())));
-    ASSERT_EQ(runLines->size(), kAccessesOfACompleteRun);
-    // Raising control bit 2, the wait, then the first status reading.
-    ASSERT_EQ((*runLines)[4].substr((*runLines)[4].find(' ')), " out 037A 04");
-    if (bringUpWait != 0) {
-      *runLines = WithGap(*runLines, 5, bringUpWait);
-      std::filesystem::remove(staged->TracePath());
-      staged->Folder().Write(staged->TracePath().filename().string(), Joined(*runLines));
-    }
-    const ProgramResult decoded = RunTraceTool({"decode", staged->TracePath().string()});
-    ASSERT_EQ(decoded.exitCode, 0) << decoded.standardError;
-    decodedLines = new std::vector<std::string>(SplitLines(decoded.standardOutput));
-  }
-  static void TearDownTestSuite() {
-    delete decodedLines;
-    delete runLines;
-    delete staged;
+  void SetUp() override {
+    run = &Recorded(BringUpWait());
+    ASSERT_EQ(run->runLines.size(), kAccessesOfACompleteRun);
   }
 
-  std::string RunTrace() const { return staged->TracePath().string(); }
+  /// How long the bring-up's wait is made to last; 0: as it was.
+  virtual std::int64_t BringUpWait() const { return 0; }
+
+  std::string RunTrace() const { return run->staged.TracePath().string(); }
+  const std::vector<std::string>& RunLines() const { return run->runLines; }
 
   /// Writes `lines` as a trace file of the test's own.
   std::string Trace(const std::vector<std::string>& lines) const {
@@ -71,9 +111,9 @@ class TraceToolTest : public ::testing::Test {
   }
 
   /// The index of the first line of the run that ends with `ending`.
-  static std::size_t FirstEndingIn(const std::string& ending) {
-    for (std::size_t i = 0; i < runLines->size(); ++i) {
-      const std::string& line = (*runLines)[i];
+  std::size_t FirstEndingIn(const std::string& ending) const {
+    for (std::size_t i = 0; i < RunLines().size(); ++i) {
+      const std::string& line = RunLines()[i];
       if (line.size() >= ending.size() &&
           line.compare(line.size() - ending.size(), ending.size(), ending) == 0) {
         return i;
@@ -87,9 +127,9 @@ class TraceToolTest : public ::testing::Test {
   /// cycle `text` of the run starts. Waits and windows are found by the place
   /// of what surrounds them, never by their length: a loaded machine stretches
   /// any wait.
-  static std::size_t LineOf(const std::string& text, int nth = 1) {
+  std::size_t LineOf(const std::string& text, int nth = 1) const {
     const std::regex entry(R"( *-?\d+\.\d{3} us  line +(\d+)  +(?:cycle \d+: )?(\S.*))");
-    for (const std::string& line : *decodedLines) {
+    for (const std::string& line : run->decodedLines) {
       std::smatch match;
       if (std::regex_match(line, match, entry) && match[2] == text && --nth == 0) {
         return std::stoul(match[1]);
@@ -99,40 +139,28 @@ class TraceToolTest : public ::testing::Test {
     return 1;
   }
 
-  static std::int64_t Time(const std::string& line) { return std::stoll(line); }
-
-  static std::string WithTime(const std::string& line, std::int64_t time) {
-    return std::to_string(time) + line.substr(line.find(' '));
-  }
-
-  /// `lines` with the gap before the access at index `end` made exactly
-  /// `nanoseconds`, the accesses after it moving with it.
-  static std::vector<std::string> WithGap(std::vector<std::string> lines, std::size_t end,
-                                          std::int64_t nanoseconds) {
-    const std::int64_t moved = Time(lines[end - 1]) + nanoseconds - Time(lines[end]);
-    for (std::size_t i = end; i < lines.size(); ++i) {
-      lines[i] = WithTime(lines[i], Time(lines[i]) + moved);
-    }
-    return lines;
-  }
-
-  // The cases that read the run's times, for the run as recorded and for the
-  // run with a stretched bring-up.
-  void CheckAcceptsTheCompleteRun();
-  void CheckNamesTheFirstDifferenceAndWhereItIs();
-  void WaveformsGoToTheirFilesOrToStandardOutput();
-
-  static StagedProgram* staged;
-  static std::vector<std::string>* runLines;
-  static std::vector<std::string>* decodedLines;
+  const RecordedRun* run = nullptr;
   ScratchFolder folder;
 };
 
-StagedProgram* TraceToolTest::staged = nullptr;
-std::vector<std::string>* TraceToolTest::runLines = nullptr;
-std::vector<std::string>* TraceToolTest::decodedLines = nullptr;
+/// A run to read the times of: as recorded, or with its bring-up's 15 ms
+/// wait lasting 25 ms, as a loaded machine makes it. Either is a complete
+/// run, and every later wait and window is found where it was.
+struct RunCase : testing_support::NamedCase {
+  std::int64_t bringUpWait;
+};
 
-void TraceToolTest::CheckAcceptsTheCompleteRun() {
+class TraceToolOnARun : public TraceToolTest, public ::testing::WithParamInterface<RunCase> {
+ protected:
+  std::int64_t BringUpWait() const override { return GetParam().bringUpWait; }
+};
+
+INSTANTIATE_TEST_SUITE_P(Runs, TraceToolOnARun,
+                         ::testing::Values(RunCase{{"AsRecorded"}, 0},
+                                           RunCase{{"OnAStretchedBringUp"}, 25000000}),
+                         testing_support::CaseName());
+
+TEST_P(TraceToolOnARun, CheckAcceptsTheCompleteRun) {
   const ProgramResult result = RunTraceTool({"check", RunTrace()});
   EXPECT_EQ(result.exitCode, 0) << result.standardOutput;
   EXPECT_EQ(result.standardOutput,
@@ -142,7 +170,7 @@ void TraceToolTest::CheckAcceptsTheCompleteRun() {
   EXPECT_EQ(result.standardError, "");
 }
 
-void TraceToolTest::CheckNamesTheFirstDifferenceAndWhereItIs() {
+TEST_P(TraceToolOnARun, CheckNamesTheFirstDifferenceAndWhereItIs) {
   struct Change {
     const char* name;
     std::vector<std::string> lines;
@@ -151,7 +179,7 @@ void TraceToolTest::CheckNamesTheFirstDifferenceAndWhereItIs() {
   std::vector<Change> changes;
   {
     // One byte of the first write cycle's data changed: 0xAA to 0xAB.
-    std::vector<std::string> lines = *runLines;
+    std::vector<std::string> lines = RunLines();
     const std::size_t byte = FirstEndingIn(" out 0378 AA");
     lines[byte].back() = 'B';
     changes.push_back({"OneChangedByte", lines,
@@ -161,7 +189,7 @@ void TraceToolTest::CheckNamesTheFirstDifferenceAndWhereItIs() {
   }
   {
     // The first write strobe falls 0.7 us early.
-    std::vector<std::string> lines = *runLines;
+    std::vector<std::string> lines = RunLines();
     const std::size_t fall = FirstEndingIn(" out 037A 07");
     lines[fall] = WithTime(lines[fall], Time(lines[fall - 1]) + 300);
     changes.push_back({"ShortStrobe", lines,
@@ -175,15 +203,31 @@ void TraceToolTest::CheckNamesTheFirstDifferenceAndWhereItIs() {
     // where the second command starts ends 10 ms after it began, however
     // long the machine made it.
     const std::size_t after = LineOf("identification entry (0x90)") - 1;
-    const std::vector<std::string> lines = WithGap(*runLines, after, 10000000);
+    const std::vector<std::string> lines = WithGap(RunLines(), after, 10000000);
     changes.push_back({"ShortCommandWait", lines,
                        "line " + std::to_string(after + 1) +
                            ": the wait after write 0x05555 <- 0xF0 (probe 1, cycle 4 of 9) "
                            "lasted 10000.000 us (from line " +
                            std::to_string(after) + "); expected at least 20000.000 us"});
   }
+  // Bytes that change no cycle: the port's reset of the control register,
+  // its status write, a read clock that never falls after the first read's
+  // last sample. Each access of the run is the tool's, one for one.
+  for (const auto& [name, line, byte, saying] :
+       std::vector<std::tuple<const char*, std::size_t, const char*, const char*>>{
+           {"ResetControlByte", 3, "00",
+            "expected out 037A 09 (bring-up, cycle 1 of 5: chip access on), found out 037A 00"},
+           {"ResetStatusWrite", 2, "55",
+            "expected out 0379 00 (bring-up, cycle 1 of 5: chip access on), found out 0379 55"},
+           {"ReadClockLeftHigh", 589, "94",
+            "expected out 0378 90 (probe 1, cycle 8 of 9: read 0x00000), found out 0378 94"}}) {
+    std::vector<std::string> lines = RunLines();
+    std::string& changed = lines[line - 1];
+    changed.replace(changed.size() - 2, 2, byte);
+    changes.push_back({name, lines, "line " + std::to_string(line) + ": " + saying});
+  }
   {
-    std::vector<std::string> lines = *runLines;
+    std::vector<std::string> lines = RunLines();
     lines.pop_back();
     changes.push_back(
         {"CutShort", lines, "line 2369: the trace ends here; expected chip access off (probe 3"});
@@ -236,6 +280,11 @@ TEST_F(TraceToolTest, DecodeShowsEveryCommandAndWithAccessesEveryLineOnce) {
                                                 "identification exit (0xF0)",
                                                 "chip access off"}));
 
+  // Each part begins where the cycles of the one before end.
+  EXPECT_EQ(LineOf("=== probe 1, reported as #1 ==="), 12U);
+  EXPECT_EQ(LineOf("=== probe 2, reported as #2 ==="), 693U);
+  EXPECT_EQ(LineOf("=== probe 3, reported as #3 ==="), 1689U);
+
   // The long waits show with the line they end at: the bring-up's 15 ms and
   // the 20 ms after each of the six commands.
   std::vector<std::size_t> waitEnds;
@@ -272,14 +321,14 @@ TEST_F(TraceToolTest, DecodeShowsEveryCommandAndWithAccessesEveryLineOnce) {
       accesses.push_back(match[1].str() + " " + match[2].str());
     }
   }
-  ASSERT_EQ(accesses.size(), runLines->size());
+  ASSERT_EQ(accesses.size(), RunLines().size());
   for (std::size_t i = 0; i < accesses.size(); ++i) {
-    EXPECT_EQ(accesses[i], std::to_string(i + 1) + (*runLines)[i].substr((*runLines)[i].find(' ')))
+    EXPECT_EQ(accesses[i], std::to_string(i + 1) + RunLines()[i].substr(RunLines()[i].find(' ')))
         << "each access once, in order";
   }
 }
 
-void TraceToolTest::WaveformsGoToTheirFilesOrToStandardOutput() {
+TEST_P(TraceToolOnARun, WaveformsGoToTheirFilesOrToStandardOutput) {
   const std::string vcd = (folder.Path() / "run.vcd").string();
   const std::string pins = (folder.Path() / "pins.vcd").string();
   const std::string json = (folder.Path() / "window.json").string();
@@ -288,9 +337,9 @@ void TraceToolTest::WaveformsGoToTheirFilesOrToStandardOutput() {
   // From the first access to halfway through the wait after the first
   // command, however long the bring-up's wait took.
   const std::size_t secondCommand = LineOf("identification entry (0x90)");
-  const std::int64_t start = Time(runLines->front());
+  const std::int64_t start = Time(RunLines().front());
   const std::int64_t middle =
-      (Time((*runLines)[secondCommand - 2]) + Time((*runLines)[secondCommand - 1])) / 2 - start;
+      (Time(RunLines()[secondCommand - 2]) + Time(RunLines()[secondCommand - 1])) / 2 - start;
   ASSERT_EQ(RunTraceTool(
                 {"wavejson", RunTrace(), "--from", "0", "--to", std::to_string(middle), "-o", json})
                 .exitCode,
@@ -303,30 +352,6 @@ void TraceToolTest::WaveformsGoToTheirFilesOrToStandardOutput() {
   const ProgramResult toOutput = RunTraceTool({"vcd", RunTrace(), "-o", "-"});
   EXPECT_EQ(toOutput.exitCode, 0);
   EXPECT_EQ(toOutput.standardOutput, ReadFile(vcd));
-}
-
-TEST_F(TraceToolTest, CheckAcceptsTheCompleteRun) { CheckAcceptsTheCompleteRun(); }
-TEST_F(TraceToolTest, CheckNamesTheFirstDifferenceAndWhereItIs) {
-  CheckNamesTheFirstDifferenceAndWhereItIs();
-}
-TEST_F(TraceToolTest, WaveformsGoToTheirFilesOrToStandardOutput) {
-  WaveformsGoToTheirFilesOrToStandardOutput();
-}
-
-/// The same run with its bring-up's 15 ms wait lasting 25 ms, as a loaded
-/// machine makes it: still a complete run, and every later wait and window is
-/// found where it was.
-class TraceToolOnAStretchedBringUp : public TraceToolTest {
- protected:
-  static void SetUpTestSuite() { Record(25000000); }
-};
-
-TEST_F(TraceToolOnAStretchedBringUp, CheckAcceptsTheCompleteRun) { CheckAcceptsTheCompleteRun(); }
-TEST_F(TraceToolOnAStretchedBringUp, CheckNamesTheFirstDifferenceAndWhereItIs) {
-  CheckNamesTheFirstDifferenceAndWhereItIs();
-}
-TEST_F(TraceToolOnAStretchedBringUp, WaveformsGoToTheirFilesOrToStandardOutput) {
-  WaveformsGoToTheirFilesOrToStandardOutput();
 }
 
 TEST_F(TraceToolTest, AnOutputThatCannotBeMadeIsNamed) {

@@ -206,8 +206,9 @@ TEST(Vcd, StartsAtTheFirstAccessAndShowsEveryEdgeInOrder) {
     EXPECT_LT(dump.times[i - 1], dump.times[i]);
   }
   // Times 0, 1, 2, then 100 (a write that changes nothing adds no step),
-  // then the read clock 1 ns after it, then the closing step.
-  EXPECT_EQ(dump.times, (std::vector<std::int64_t>{0, 1, 2, 101, 102}));
+  // then the read clock 1 ns after it, then the closing step a millisecond
+  // after that.
+  EXPECT_EQ(dump.times, (std::vector<std::int64_t>{0, 1, 2, 101, 1000101}));
   EXPECT_EQ(clock, (std::vector<std::string>{"00", "10", "00", "01", "01"}));
 }
 

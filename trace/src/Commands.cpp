@@ -8,13 +8,6 @@ namespace trace {
 
 namespace {
 
-constexpr std::uint8_t kUnlockByte1 = 0xAA;
-constexpr std::uint8_t kUnlockByte2 = 0x55;
-constexpr std::uint8_t kIdentificationEntry = 0x90;
-constexpr std::uint8_t kIdentificationExit = 0xF0;
-constexpr std::uint8_t kSetup = 0x80;
-constexpr std::uint8_t kSecondByte = 0x40;
-
 bool IsWrite(const std::vector<BusCycle>& cycles, std::size_t i, std::uint32_t address,
              int value = -1) {
   return i < cycles.size() && cycles[i].kind == CycleKind::Write && cycles[i].address == address &&
@@ -85,7 +78,7 @@ std::vector<Command> DecodeCommands(const std::vector<BusCycle>& cycles) {
     if (IsBringUp(cycles, i)) {
       command = Span(CommandKind::BringUp, i, 5);
     } else if (IsCommand(cycles, i) && cycles[i + 2].value == kSetup && IsCommand(cycles, i + 3) &&
-               cycles[i + 5].value == kSecondByte) {
+               cycles[i + 5].value == kBlockLock) {
       command = Span(CommandKind::SixCycle, i, 6);
     } else if (IsCommand(cycles, i)) {
       const std::uint8_t byte = cycles[i + 2].value;

@@ -17,14 +17,6 @@ constexpr std::uint32_t kAccessSettle = 10;
 /// The chip's time to take a command before it answers in its new mode.
 constexpr std::uint32_t kCommandSettle = 20000;
 
-// The unlock pair's bytes and the command bytes the probes send.
-constexpr std::uint8_t kUnlockByte1 = 0xAA;
-constexpr std::uint8_t kUnlockByte2 = 0x55;
-constexpr std::uint8_t kEnterIdentification = 0x90;
-constexpr std::uint8_t kLeaveIdentification = 0xF0;
-constexpr std::uint8_t kSetup = 0x80;
-constexpr std::uint8_t kLockTopBlock = 0x40;
-
 // The bytes the probes read: the identification bytes and the protection of
 // the lowest and the highest block.
 constexpr std::uint32_t kManufacturerByte = 0x00000;
@@ -75,31 +67,34 @@ std::string ExpectedCycle::Text() const {
 
 const std::vector<RunPart>& CompleteRun() {
   static const std::vector<RunPart> run = {
-      {"bring-up", {AccessOn(kPowerUp), StatusRead(), Shift(0, 1), StatusRead(), AccessOff(0)}},
+      {"bring-up", 0, {AccessOn(kPowerUp), StatusRead(), Shift(0, 1), StatusRead(), AccessOff(0)}},
       {"probe 1",
+       1,
        {AccessOn(kAccessSettle),
         // Leave identification mode, then enter it and read the two id bytes.
         Write(kUnlockAddress1, kUnlockByte1), Write(kUnlockAddress2, kUnlockByte2),
-        Write(kUnlockAddress1, kLeaveIdentification, kCommandSettle),
+        Write(kUnlockAddress1, kIdentificationExit, kCommandSettle),
         Write(kUnlockAddress1, kUnlockByte1), Write(kUnlockAddress2, kUnlockByte2),
-        Write(kUnlockAddress1, kEnterIdentification, kCommandSettle), Read(kManufacturerByte),
+        Write(kUnlockAddress1, kIdentificationEntry, kCommandSettle), Read(kManufacturerByte),
         Read(kDeviceByte)}},
       {"probe 2",
+       2,
        {// The blocks' protection, then the six-cycle command and one more
         // cycle, then leave identification mode.
         Read(kLowBlockProtection), Read(kTopBlockProtection), Write(kUnlockAddress1, kUnlockByte1),
         Write(kUnlockAddress2, kUnlockByte2), Write(kUnlockAddress1, kSetup),
         Write(kUnlockAddress1, kUnlockByte1), Write(kUnlockAddress2, kUnlockByte2),
-        Write(kUnlockAddress1, kLockTopBlock), Write(kUnlockAddress2, kUnlockByte1, kCommandSettle),
+        Write(kUnlockAddress1, kBlockLock), Write(kUnlockAddress2, kUnlockByte1, kCommandSettle),
         Write(kUnlockAddress1, kUnlockByte1), Write(kUnlockAddress2, kUnlockByte2),
-        Write(kUnlockAddress1, kLeaveIdentification, kCommandSettle)}},
+        Write(kUnlockAddress1, kIdentificationExit, kCommandSettle)}},
       {"probe 3",
+       3,
        {// Identification mode again, the blocks' protection, leave it.
         Write(kUnlockAddress1, kUnlockByte1), Write(kUnlockAddress2, kUnlockByte2),
-        Write(kUnlockAddress1, kEnterIdentification, kCommandSettle), Read(kLowBlockProtection),
+        Write(kUnlockAddress1, kIdentificationEntry, kCommandSettle), Read(kLowBlockProtection),
         Read(kTopBlockProtection), Write(kUnlockAddress1, kUnlockByte1),
         Write(kUnlockAddress2, kUnlockByte2),
-        Write(kUnlockAddress1, kLeaveIdentification, kCommandSettle), AccessOff(kAccessSettle)}},
+        Write(kUnlockAddress1, kIdentificationExit, kCommandSettle), AccessOff(kAccessSettle)}},
   };
   return run;
 }

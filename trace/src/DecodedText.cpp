@@ -43,17 +43,13 @@ struct PartStart {
 std::vector<PartStart> PartStarts(const std::vector<BusCycle>& cycles) {
   std::vector<PartStart> starts;
   std::size_t first = 0;
-  int probe = 0;
   for (const RunPart& part : CompleteRun()) {
     if (first + part.cycles.size() <= cycles.size() &&
         cycles[first].Request() == part.cycles.front().Text()) {
-      const bool isProbe = part.name.rfind("probe", 0) == 0;
-      starts.push_back({first, "=== " + part.name +
-                                   (isProbe ? ", reported as #" + std::to_string(probe + 1)
-                                            : std::string()) +
-                                   " ==="});
+      const std::string reported =
+          part.reportNumber > 0 ? ", reported as #" + std::to_string(part.reportNumber) : "";
+      starts.push_back({first, "=== " + part.name + reported + " ==="});
     }
-    probe += part.name.rfind("probe", 0) == 0 ? 1 : 0;
     first += part.cycles.size();
   }
   return starts;
@@ -115,22 +111,37 @@ class DecodedWriter {
     return "cycle " + std::to_string(c + 1) + ": " + cycles[c].Text();
   }
 
-  /// A wait among a cycle's own accesses is no wait of the protocol: the
-  /// scheduler took the processor within the cycle. It is shown under its
-  /// cycle; the others stand at the left, among them the settling before
-  /// chip access drops.
+  /// A wait among a cycle's own accesses where the driver waits for nothing
+  /// is no wait of the protocol: the scheduler took the processor within the
+  /// cycle. It is a pause, shown under its cycle; the others stand at the
+  /// left, however long they last: the driver's own waits, among them the
+  /// write strobe held high and the settling before chip access drops.
   void PlaceWaits(const std::vector<Command>& commands) {
     std::size_t w = 0;
     for (const Command& command : commands) {
       for (std::size_t c = command.firstCycle; c <= command.lastCycle; ++c) {
         for (; w < waits.size() && waits[w].afterAccess < cycles[c].lastAccess; ++w) {
-          if (waits[w].afterAccess >= OwnStart(cycles[c])) {
+          if (waits[w].afterAccess >= OwnStart(cycles[c]) &&
+              !HoldsTheStrobe(cycles[c], waits[w].afterAccess)) {
             withinCycle[w] = true;
             waitDepth[w] = command.kind == CommandKind::Cycle ? 1 : 2;
           }
         }
       }
     }
+  }
+
+  /// Whether access `a` raises or holds the write strobe that a parallel
+  /// write of `cycle` ends: the gap after it is the strobe's own wait.
+  bool HoldsTheStrobe(const BusCycle& cycle, std::size_t a) const {
+    for (std::size_t o = cycle.firstOperation; o <= cycle.lastOperation; ++o) {
+      const Operation& operation = operations[o];
+      if (operation.kind == OperationKind::ParallelWrite && operation.strobed &&
+          operation.strobeFallAccess == a + 1 && operation.strobeHighAccess == a) {
+        return true;
+      }
+    }
+    return false;
   }
 
   void Details(const BusCycle& cycle, int depth) {
@@ -142,7 +153,8 @@ class DecodedWriter {
       // A cycle of one operation named as that operation (a status read, a
       // shift of another length) is not said twice.
       const bool sameText = cycle.firstOperation == cycle.lastOperation &&
-                            cycle.kind == CycleKind::Other && OperationText(operation) == cycle.other;
+                            cycle.kind == CycleKind::Other &&
+                            OperationText(operation) == cycle.other;
       // Its accesses go under it, those before the one it is shown at too.
       accessDepth = sameText ? depth : depth + 1;
       if (!sameText) {
@@ -158,9 +170,8 @@ class DecodedWriter {
   /// shown yet (with --accesses) and the waits that end at or before it.
   void CatchUp(std::size_t a) {
     for (;;) {
-      const bool waitFirst =
-          nextWait < waits.size() && waits[nextWait].afterAccess < a &&
-          (!options.accesses || nextAccess > waits[nextWait].afterAccess);
+      const bool waitFirst = nextWait < waits.size() && waits[nextWait].afterAccess < a &&
+                             (!options.accesses || nextAccess > waits[nextWait].afterAccess);
       if (waitFirst) {
         ShowWait(waits[nextWait], waitDepth[nextWait], withinCycle[nextWait]);
         ++nextWait;

@@ -44,6 +44,7 @@ class OperationDecoder {
  private:
   void Data(unsigned int value) {
     const unsigned int rising = ~data & value;
+    const unsigned int falling = data & ~value;
     data = value;
     if ((control & kParallelMode) != 0) {
       if (inParallel) {
@@ -51,6 +52,17 @@ class OperationDecoder {
       }
       // The lines carry a chip byte and clock nothing.
       return;
+    }
+    // A read-back ends with the fall of the pulse that shifted out its last
+    // sample, the driver's last access of it.
+    if ((falling & kReadClock) != 0 && reading && shiftsAfterSamples == kReadBackSamples) {
+      reading = false;
+      Close(readBack, index);
+    }
+    // A shift ends with its clock low again, the line the driver leaves it
+    // at: its last edge, the fall after the last bit, is the shift's own.
+    if ((falling & kAddressClock) != 0 && shifting) {
+      shiftEnd = index;
     }
     if ((rising & kAddressClock) != 0) {
       if (!shifting) {
@@ -74,12 +86,8 @@ class OperationDecoder {
         readBack.kind = OperationKind::ReadBack;
         reading = true;
         shiftsAfterSamples = 0;
-      } else if (reading && readBack.sampleCount > 0) {
+      } else if (reading && readBack.sampleCount > 0 && shiftsAfterSamples < kReadBackSamples) {
         ++shiftsAfterSamples;
-        if (shiftsAfterSamples == kReadBackSamples) {
-          reading = false;
-          Close(readBack, index);
-        }
       }
     }
   }
@@ -130,6 +138,10 @@ class OperationDecoder {
   }
 
   void Status(unsigned int value) {
+    // A read-back whose eight samples are all shifted out takes no more.
+    if (reading && shiftsAfterSamples == kReadBackSamples) {
+      FinishReadBack();
+    }
     if (reading) {
       if (readBack.sampleCount < kReadBackSamples && shiftsAfterSamples == readBack.sampleCount) {
         readBack.samples[static_cast<std::size_t>(readBack.sampleCount)] =
@@ -161,9 +173,14 @@ class OperationDecoder {
 
   /// Adds `operation`, completed by access `last`.
   void Close(Operation operation, std::size_t last) {
-    // A shift still open ended before this operation.
+    // A shift still open, or a read-back waiting for its last clock to fall,
+    // ended before this operation.
     if (operation.kind != OperationKind::AddressShift) {
       FinishShift();
+    }
+    if (operation.kind != OperationKind::ReadBack && reading &&
+        shiftsAfterSamples == kReadBackSamples) {
+      FinishReadBack();
     }
     // An operation completed by an access an earlier one took has none of
     // its own but that one. The idle accesses before it are its own too,

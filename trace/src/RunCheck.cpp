@@ -4,15 +4,38 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
 
 #include "TextFormat.h"
 #include "trace/Commands.h"
 #include "trace/Operations.h"
-#include "trace/Wiring.h"
+#include "trace/RunTraffic.h"
 
 namespace trace {
 
 namespace {
+
+/// `out 037A`, `in 0379`: an access without its byte.
+std::string PortText(bool isWrite, std::uint16_t port) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%s %04X", isWrite ? "out" : "in",
+                static_cast<unsigned int>(port));
+  return text;
+}
+
+/// `out 037A 09`, `in 0379 C7`, as the trace has it.
+std::string AccessText(const PortAccess& access) {
+  char text[8];
+  std::snprintf(text, sizeof text, " %02X", static_cast<unsigned int>(access.value));
+  return PortText(access.isWrite, access.port) + text;
+}
+
+/// `out 037A 09`; a status read as `in 0379`, whatever the lines answer.
+std::string AccessText(const ExpectedAccess& access) {
+  char text[8];
+  std::snprintf(text, sizeof text, " %02X", static_cast<unsigned int>(access.value));
+  return PortText(access.isWrite, access.port) + (access.isWrite ? text : "");
+}
 
 CheckResult Difference(std::size_t line, const std::string& what) {
   CheckResult result;
@@ -192,29 +215,33 @@ CheckResult CheckWaits(const std::vector<PortAccess>& accesses, const DecodedTra
   return {};
 }
 
-CheckResult CheckCounts(const std::vector<PortAccess>& accesses) {
+CheckResult CheckAccesses(const std::vector<PortAccess>& accesses,
+                          const std::vector<RunPart>& parts) {
   if (accesses.empty()) {
     return Difference(0, "the trace is empty");
   }
-  std::size_t writes = 0;
-  std::size_t reads = 0;
-  for (const PortAccess& access : accesses) {
-    if (!access.isWrite && access.port != kStatusPort) {
-      return Difference(access.line, "a read of a register other than status");
+  const std::vector<ExpectedAccess> expected = ExpectedAccesses(parts);
+  for (std::size_t i = 0; i < accesses.size() || i < expected.size(); ++i) {
+    if (i >= expected.size()) {
+      return Difference(accesses[i].line,
+                        "expected the end of the run, found " + AccessText(accesses[i]));
     }
-    (access.isWrite ? writes : reads) += 1;
-  }
-  if (writes != kCompleteRunWrites || reads != kCompleteRunReads) {
-    return Difference(0, "the trace has " + std::to_string(writes) + " port writes and " +
-                             std::to_string(reads) + " reads; the complete run makes " +
-                             std::to_string(kCompleteRunWrites) + " and " +
-                             std::to_string(kCompleteRunReads));
-  }
-  const PortAccess& last = accesses.back();
-  if (!(last.isWrite && last.port == kControlPort && last.value == kParkedControl)) {
-    return Difference(last.line,
-                      "the run ends with the control register parked: expected "
-                      "out 037A 09");
+    const ExpectedAccess& want = expected[i];
+    const RunPart& part = parts[want.part];
+    const std::string wanted =
+        AccessText(want) + " (" + part.name + ", cycle " + std::to_string(want.cycle + 1) + " of " +
+        std::to_string(part.cycles.size()) + ": " + part.cycles[want.cycle].Text() + ")";
+    if (i >= accesses.size()) {
+      return Difference(accesses.back().line, "the trace ends here; expected " + wanted + " and " +
+                                                  std::to_string(expected.size() - i - 1) +
+                                                  " accesses more");
+    }
+    const PortAccess& found = accesses[i];
+    // What a status read gives is the programmer's answer, not the tool's.
+    if (found.isWrite != want.isWrite || found.port != want.port ||
+        (want.isWrite && found.value != want.value)) {
+      return Difference(found.line, "expected " + wanted + ", found " + AccessText(found));
+    }
   }
   return {};
 }
@@ -222,12 +249,17 @@ CheckResult CheckCounts(const std::vector<PortAccess>& accesses) {
 CheckResult CheckCompleteRun(const std::vector<PortAccess>& accesses,
                              std::int64_t allowanceNanoseconds) {
   const DecodedTrace decoded = Decode(accesses);
-  CheckResult result = CheckCycles(accesses, decoded, CompleteRun());
-  if (result.matches) {
-    result = CheckWaits(accesses, decoded, CompleteRun(), allowanceNanoseconds);
+  // What the run sent. The first access that differs is where the trace
+  // leaves the run; a cycle that differs is named at its first line where
+  // its kind differs, which may come before that. Where both name one line
+  // the cycle says more.
+  const CheckResult cycles = CheckCycles(accesses, decoded, CompleteRun());
+  CheckResult result = CheckAccesses(accesses, CompleteRun());
+  if (!cycles.matches && (result.matches || cycles.line == result.line)) {
+    result = cycles;
   }
   if (result.matches) {
-    result = CheckCounts(accesses);
+    result = CheckWaits(accesses, decoded, CompleteRun(), allowanceNanoseconds);
   }
   return result;
 }

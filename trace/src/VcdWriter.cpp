@@ -64,8 +64,10 @@ void WriteVcd(const std::vector<PortAccess>& accesses, SignalView view, std::ost
     }
   }
   if (!accesses.empty()) {
-    // One more step, so that a viewer shows the last levels for a while.
-    out << '#' << times.back() + 1 << '\n';
+    // One more step, a millisecond on: a viewer shows the last levels for a
+    // while, and a reader that takes the dump at a coarser rate still finds
+    // the last edge before the end.
+    out << '#' << times.back() + kTailNanoseconds << '\n';
   }
 }
 

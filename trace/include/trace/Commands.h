@@ -36,8 +36,20 @@ struct Command {
   std::string Text(const std::vector<BusCycle>& cycles) const;
 };
 
+// The unlock pair: the first byte to the first address, the second to the
+// second; a command byte then goes to the first address.
 constexpr std::uint32_t kUnlockAddress1 = 0x5555;
 constexpr std::uint32_t kUnlockAddress2 = 0x2AAA;
+constexpr std::uint8_t kUnlockByte1 = 0xAA;
+constexpr std::uint8_t kUnlockByte2 = 0x55;
+
+// The command bytes the tool sends.
+constexpr std::uint8_t kIdentificationEntry = 0x90;
+constexpr std::uint8_t kIdentificationExit = 0xF0;
+/// The first byte of the six-cycle command; 0x40 after the second unlock
+/// locks a block.
+constexpr std::uint8_t kSetup = 0x80;
+constexpr std::uint8_t kBlockLock = 0x40;
 
 std::vector<Command> DecodeCommands(const std::vector<BusCycle>& cycles);
 

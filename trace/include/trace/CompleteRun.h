@@ -46,6 +46,9 @@ struct ExpectedCycle {
 
 struct RunPart {
   std::string name;  ///< "bring-up", "probe 1", ...
+  /// The number of the probe's report line ("#1:"); 0 for what the report
+  /// gives no line, the bring-up.
+  int reportNumber = 0;
   std::vector<ExpectedCycle> cycles;
 };
 

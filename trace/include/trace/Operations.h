@@ -20,10 +20,12 @@ enum class OperationKind {
   /// Control bit 2 falls.
   AccessOff,
   /// Rising edges of the address clock with parallel mode off, each taking
-  /// the address data bit into the address register.
+  /// the address data bit into the address register, up to the clock's fall
+  /// after the last one.
   AddressShift,
   /// A read clock pulse with the address data bit high loads the read-back
-  /// register; then eight status samples, each followed by a shift pulse.
+  /// register; then eight status samples, each followed by a shift pulse,
+  /// up to the fall of the last pulse.
   ReadBack,
   /// Parallel mode on, a byte on the data lines, the write strobe falling,
   /// parallel mode off.
@@ -63,9 +65,12 @@ struct Operation {
   std::size_t strobeFallAccess = 0;
 };
 
-/// Decodes the accesses into operations, in order. Accesses that complete
-/// nothing (a write that changes no line, the falling edge of a clock) belong
-/// to the operation after them. Which accesses an operation has does not
+/// Decodes the accesses into operations, in order. Each ends where the
+/// driver ends it: a shift with the fall of its clock after the last bit, a
+/// read-back with the fall of the read clock after its eighth sample, a
+/// parallel write with parallel mode cleared. Accesses that complete nothing
+/// (a write that changes no line, the fall of the clock between two bits)
+/// belong to the operation after them. Which accesses an operation has does not
 /// depend on time: a wait anywhere among them, the scheduler's or the
 /// protocol's, moves none of them. Accesses after the last operation belong
 /// to none.

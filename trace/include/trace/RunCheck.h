@@ -50,11 +50,15 @@ CheckResult CheckCycles(const std::vector<PortAccess>& accesses, const DecodedTr
 CheckResult CheckWaits(const std::vector<PortAccess>& accesses, const DecodedTrace& decoded,
                        const std::vector<RunPart>& parts, std::int64_t allowanceNanoseconds);
 
-/// The complete run's counts of writes and reads, every read of the status
-/// register, and the control register parked at the end.
-CheckResult CheckCounts(const std::vector<PortAccess>& accesses);
+/// Every access is the one the tool makes for `parts` (ExpectedAccesses):
+/// the same direction, port and, for a write, byte, one for one and no more.
+/// The first that differs is named with its line, its cycle and part, and
+/// the access expected and found.
+CheckResult CheckAccesses(const std::vector<PortAccess>& accesses,
+                          const std::vector<RunPart>& parts);
 
-/// All three against CompleteRun(), in that order.
+/// All three against CompleteRun(): the first access that differs (named as
+/// CheckCycles names it where that names the same line), then CheckWaits.
 CheckResult CheckCompleteRun(const std::vector<PortAccess>& accesses,
                              std::int64_t allowanceNanoseconds);
 

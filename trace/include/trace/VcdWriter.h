@@ -26,6 +26,7 @@
 // known only from status reads. Accesses that share a timestamp (a coarse
 // counter) are spread 1 ns apart, so that every edge shows.
 
+#include <cstdint>
 #include <ostream>
 #include <vector>
 
@@ -35,6 +36,9 @@
 namespace trace {
 
 void WriteVcd(const std::vector<PortAccess>& accesses, SignalView view, std::ostream& out);
+
+/// How long after the last access the dump ends.
+constexpr std::int64_t kTailNanoseconds = 1000000;
 
 /// The time each access is shown at: nanoseconds since the first access,
 /// moved on by 1 ns where it would not be later than the one before.
