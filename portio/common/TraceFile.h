@@ -3,17 +3,18 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 
 namespace portio {
 
 /// Where a port trace is written, one line at a time as the accesses happen,
 /// so that every access is in the file the moment after it is made, however
-/// the run ends. What the path names decides how: a regular file, or nothing
-/// yet, is replaced by a new file (its old directory entry removed, so a file
-/// in use, such as the loaded library itself, keeps its contents, and a second
-/// run tracing to the same path writes a file of its own); anything else (a
-/// FIFO, a terminal, a device, /dev/stdout) is appended to as it stands.
+/// the run ends. The path is opened as the shell opens `> path`: a file is
+/// cut short and keeps its owner and mode, a new one is made where nothing
+/// is, and anything else (a FIFO, a terminal, a device) is written as it
+/// stands; the program's own standard output or error is written through
+/// that stream.
 class TraceFile {
  public:
   TraceFile() = default;
@@ -21,15 +22,23 @@ class TraceFile {
   TraceFile(const TraceFile&) = delete;
   TraceFile& operator=(const TraceFile&) = delete;
 
-  /// Opens the trace at `path`: 0, or the error that stops it, in which case
-  /// the path is left as it was.
+  /// Opens the trace at `path`: 0, or the error that stops it. A file that is
+  /// there is cut short only when nothing else stops it.
   int Open(const std::string& path);
 
   /// Appends `size` bytes: 0, or the error.
   int Append(const char* data, std::size_t size);
 
+  /// The error of a file that another run is writing, or that is the loaded
+  /// port library: cut short, it would lose that run's trace or the code
+  /// that runs.
+  static constexpr int kInUse = -1;
+
   /// What an error of the calls above means, for a message.
-  static const char* ErrorText(int error);
+  static const char* ErrorText(int error) {
+    return error == kInUse ? "in use by a run still tracing to it, or as the loaded port library"
+                           : std::strerror(error);
+  }
 
  private:
   int descriptor = -1;

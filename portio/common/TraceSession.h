@@ -21,7 +21,8 @@ class TraceSession {
   TraceSession& operator=(const TraceSession&) = delete;
 
   /// Opens the trace file `path`. On failure `error` holds the one line for
-  /// the user, the path is left as it was and nothing is recorded.
+  /// the user, a file that was there is left as it was and nothing is
+  /// recorded.
   bool Start(const std::string& path, std::string& error);
 
   /// Appends the line of one access; nothing unless started. False, with the

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 //
-// Where the port trace goes and that it is whole: the file it replaces, the
+// Where the port trace goes and that it is whole: the file it cuts short, the
 // runs that share it, and the paths it cannot be written to.
 
 #include <gtest/gtest.h>
@@ -27,15 +27,12 @@ using testing_support::StagedProgram;
 using testing_support::TracedAccess;
 using testing_support::TraceFailure;
 
-#if defined(_WIN32)
-constexpr bool kSecondRunIsRefused = true;
-#else
-constexpr bool kSecondRunIsRefused = false;
-#endif
+using testing_support::kTraceInUse;
 
-TEST(TraceFile, ReplacesWhatThePathHeldWithTheWholeTrace) {
+TEST(TraceFile, CutsWhatThePathHeldShortAndHoldsTheWholeTrace) {
   const StagedProgram staged(QUORVIN_SIM_LIBRARY);
-  staged.Folder().Write("trace.txt", "what was here before\n");
+  // Longer than a trace: what is not cut off would show after it.
+  staged.Folder().Write("trace.txt", std::string(100000, 'x') + "\n");
   ASSERT_EQ(staged.Run().exitCode, 0);
   const std::vector<TracedAccess> trace = ReadTrace(staged.TracePath());
   EXPECT_EQ(trace.size(), kAccessesOfACompleteRun);
@@ -45,9 +42,9 @@ TEST(TraceFile, ReplacesWhatThePathHeldWithTheWholeTrace) {
       << "only the program, its library and the trace";
 }
 
-// Runs started together, tracing to one path: each writes a file of its own
-// (on Windows, where a file being written cannot be replaced, a later run is
-// refused before it touches the port instead), so the trace is one whole run.
+// Runs started together, tracing to one path: a run that finds another one
+// writing the file is refused before it touches the port, so the trace is one
+// whole run.
 TEST(TraceFile, RunsStartedTogetherNeverMixTheirLines) {
   const StagedProgram staged(QUORVIN_SIM_LIBRARY);
   std::vector<ProgramResult> results(3);
@@ -61,9 +58,8 @@ TEST(TraceFile, RunsStartedTogetherNeverMixTheirLines) {
   const std::string path = staged.TracePath().string();
   for (const ProgramResult& result : results) {
     if (result.exitCode != 0) {
-      EXPECT_TRUE(kSecondRunIsRefused) << result.standardError;
       EXPECT_EQ(result.standardOutput, "");
-      EXPECT_EQ(result.standardError, ConsoleText(TraceFailure(path, "Permission denied")));
+      EXPECT_EQ(result.standardError, ConsoleText(TraceFailure(path, kTraceInUse)));
     }
   }
   // The runs share one clock, so their lines would still be in time order
@@ -71,6 +67,19 @@ TEST(TraceFile, RunsStartedTogetherNeverMixTheirLines) {
   const std::vector<TracedAccess> trace = ReadTrace(staged.TracePath());
   EXPECT_EQ(trace.size(), kAccessesOfACompleteRun);
   EXPECT_EQ(Describe(trace), CompleteRunTraffic());
+}
+
+// Cut short, the library the run has loaded would take the running code with
+// it: it is refused before any port is touched, and stays whole.
+TEST(TraceFile, NamingTheLoadedLibraryIsRefusedAndLeavesItWhole) {
+  const StagedProgram staged(QUORVIN_SIM_LIBRARY);
+  const fs::path library = staged.LibraryPath();
+  const std::string before = testing_support::ReadFile(library);
+  const ProgramResult result = staged.Run({{"QUORVIN_TRACE", library.string()}});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.standardOutput, "") << "a port was touched";
+  EXPECT_EQ(result.standardError, ConsoleText(TraceFailure(library.string(), kTraceInUse)));
+  EXPECT_TRUE(testing_support::ReadFile(library) == before) << "the library was changed";
 }
 
 TEST(TraceFile, APathThatCannotBeWrittenStopsTheRunBeforeThePortIsTouched) {

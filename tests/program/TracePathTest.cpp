@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 //
-// What the trace path names decides how the trace is written, never where it
-// is: a regular file, or nothing yet, is replaced by a new file, wherever it
-// lives; a link is followed as open follows it. A trace that stops being
-// writable stops the run there.
+// The trace path is opened as the shell opens `> path`: a regular file is cut
+// short, wherever it lives, and keeps its owner and mode; a link is followed
+// as open follows it, by the kernel's rules; a file the run may not write is
+// refused. A trace that stops being writable stops the run there.
 
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -37,7 +37,7 @@ using testing_support::ReadTrace;
 using testing_support::StagedProgram;
 using testing_support::TraceFailure;
 
-// A regular file in memory is a regular file: replaced when it is there,
+// A regular file in memory is a regular file: cut short when it is there,
 // created when it is not.
 struct SharedMemoryCase : testing_support::NamedCase {
   bool existing;
@@ -118,17 +118,22 @@ INSTANTIATE_TEST_SUITE_P(
     testing_support::CaseName{});
 
 // In a sticky folder anyone may write to, such as /tmp, a link is followed
-// only when it is our own or the folder owner's, as the kernel follows
-// protected links: else anyone could point root's trace at a file of root's.
+// as the kernel follows it: where it protects links (fs.protected_symlinks),
+// only a link of our own or of the folder's owner. The program keeps the rule
+// the administrator set, as every other program on the machine does.
 struct StickyLinkCase : testing_support::NamedCase {
   uid_t linkOwner;
   uid_t folderOwner;
-  bool refused;
+  bool refusedWhereLinksAreProtected;
 };
 
 class TraceThroughALinkInAStickyFolder : public ::testing::TestWithParam<StickyLinkCase> {};
 
-TEST_P(TraceThroughALinkInAStickyFolder, FollowsOnlyALinkOfItsOwnOrTheFolderOwners) {
+bool KernelProtectsLinks() {
+  return ReadFile("/proc/sys/fs/protected_symlinks").substr(0, 1) != "0";
+}
+
+TEST_P(TraceThroughALinkInAStickyFolder, FollowsItAsTheKernelDoes) {
   if (geteuid() != 0) {
     GTEST_SKIP() << "needs root, to give the link to another user";
   }
@@ -146,7 +151,7 @@ TEST_P(TraceThroughALinkInAStickyFolder, FollowsOnlyALinkOfItsOwnOrTheFolderOwne
 
   const ProgramResult result = staged.Run({{"QUORVIN_TRACE", link.string()}});
   EXPECT_TRUE(fs::is_symlink(link)) << "the link was replaced";
-  if (c.refused) {
+  if (c.refusedWhereLinksAreProtected && KernelProtectsLinks()) {
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.standardOutput, "") << "a port was touched";
     EXPECT_EQ(result.standardError, TraceFailure(link.string(), "Permission denied"));
@@ -159,6 +164,7 @@ TEST_P(TraceThroughALinkInAStickyFolder, FollowsOnlyALinkOfItsOwnOrTheFolderOwne
 
 constexpr uid_t kRoot = 0;
 constexpr uid_t kNobody = 65534;
+constexpr gid_t kNobodysGroup = 65534;
 
 INSTANTIATE_TEST_SUITE_P(Owners, TraceThroughALinkInAStickyFolder,
                          ::testing::Values(StickyLinkCase{"AnotherUsersLink", kNobody, kRoot, true},
@@ -240,45 +246,96 @@ INSTANTIATE_TEST_SUITE_P(Limits, TraceAtAFileSizeLimit,
                                            SizeLimitCase{"SignalIgnored", "trap '' XFSZ &&", 1}),
                          testing_support::CaseName{});
 
-// A new trace has the permissions of any new file: 0666 less the umask,
-// whatever the file it replaces had.
-TEST(TraceFile, ANewTraceHasThePermissionsOfAnyNewFile) {
+// A new trace has the permissions of any new file, 0666 less the umask; a
+// file that is there keeps its own, whatever the umask.
+struct PermissionsCase : testing_support::NamedCase {
+  bool existing;
+  fs::perms expected;
+};
+
+class TracePermissions : public ::testing::TestWithParam<PermissionsCase> {};
+
+TEST_P(TracePermissions, AreThoseOfANewFileOrTheFilesOwn) {
+  const PermissionsCase& c = GetParam();
   const StagedProgram staged(QUORVIN_SIM_LIBRARY);
-  const fs::path trace = staged.Folder().Write("trace.txt", "what was here before\n");
-  fs::permissions(trace, fs::perms::owner_read | fs::perms::owner_write);
+  const fs::path trace = staged.TracePath();
+  if (c.existing) {
+    staged.Folder().Write("trace.txt", "what was here before\n");
+    fs::permissions(trace, c.expected);
+  }
   ProgramRun run = staged.NewRun();
   run.command = {"bash", "-c", "umask 027 && exec \"$0\"", staged.ProgramPath().string()};
   run.environment = {{"QUORVIN_TRACE", trace.string()}};
   ASSERT_EQ(testing_support::RunProgram(run).exitCode, 0);
-  EXPECT_EQ(fs::status(trace).permissions(),
-            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(fs::status(trace).permissions(), c.expected);
   EXPECT_EQ(Describe(ReadTrace(trace)), CompleteRunTraffic());
 }
 
-// Root tracing over a user's trace gives the new one to that user, who can
-// then trace to it again.
-TEST(TraceFile, RootOverAUsersTraceLeavesItToThatUser) {
+constexpr fs::perms kOwnerReadWrite = fs::perms::owner_read | fs::perms::owner_write;
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, TracePermissions,
+    ::testing::Values(PermissionsCase{"New", false, kOwnerReadWrite | fs::perms::group_read},
+                      PermissionsCase{"Existing", true, kOwnerReadWrite | fs::perms::others_write}),
+    testing_support::CaseName{});
+
+/// The staged program run as the user nobody where the test runs as root
+/// (who may write any file), else as the test's own user.
+ProgramRun RunAsAUser(const StagedProgram& staged) {
+  ProgramRun run = staged.NewRun();
+  if (geteuid() == 0) {
+    fs::permissions(staged.Folder().Path(), fs::perms::all);
+    run.command = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                   staged.ProgramPath().string()};
+  }
+  return run;
+}
+
+struct stat StatusOf(const fs::path& file) {
+  struct stat status {};
+  EXPECT_EQ(stat(file.c_str(), &status), 0) << file;
+  return status;
+}
+
+// A file the user may not write, in a folder anyone may write to (so that a
+// new file could take its name): refused before any port is touched, and left
+// as it was.
+TEST(TraceFile, AFileTheUserMayNotWriteIsRefusedAndLeftAsItWas) {
+  const StagedProgram staged(QUORVIN_SIM_LIBRARY);
+  const fs::path trace = staged.Folder().Write("trace.txt", "a protected file\n");
+  fs::permissions(trace, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const struct stat before = StatusOf(trace);
+  ProgramRun run = RunAsAUser(staged);
+  run.environment = {{"QUORVIN_TRACE", trace.string()}};
+  const ProgramResult result = testing_support::RunProgram(run);
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.standardOutput, "") << "a port was touched";
+  EXPECT_EQ(result.standardError, TraceFailure(trace.string(), "Permission denied"));
+  EXPECT_EQ(ReadFile(trace), "a protected file\n");
+  EXPECT_EQ(StatusOf(trace).st_ino, before.st_ino) << "the file was replaced";
+}
+
+// Root tracing to a user's trace writes that very file: its owner, its mode
+// and the file itself stay, and the user can trace to it again.
+TEST(TraceFile, RootOverAUsersTraceKeepsItsOwnerModeAndFile) {
   if (geteuid() != 0) {
     GTEST_SKIP() << "needs root";
   }
-  constexpr uid_t kUser = 65534;  // nobody
-  constexpr gid_t kGroup = 65534;
   const StagedProgram staged(QUORVIN_SIM_LIBRARY);
-  const fs::path folder = staged.Folder().Path();
-  fs::permissions(folder, fs::perms::all);
   const fs::path trace = staged.Folder().Write("trace.txt", "the user's own trace\n");
-  ASSERT_EQ(chown(trace.c_str(), kUser, kGroup), 0);
+  ASSERT_EQ(chown(trace.c_str(), kNobody, kNobodysGroup), 0);
+  ASSERT_EQ(chmod(trace.c_str(), 0604), 0);
+  const struct stat before = StatusOf(trace);
 
   ASSERT_EQ(staged.Run().exitCode, 0);
-  struct stat written {};
-  ASSERT_EQ(stat(trace.c_str(), &written), 0);
-  EXPECT_EQ(written.st_uid, kUser);
-  EXPECT_EQ(written.st_gid, kGroup);
+  const struct stat written = StatusOf(trace);
+  EXPECT_EQ(written.st_ino, before.st_ino) << "the file was replaced";
+  EXPECT_EQ(written.st_uid, kNobody);
+  EXPECT_EQ(written.st_gid, kNobodysGroup);
+  EXPECT_EQ(written.st_mode, before.st_mode);
   EXPECT_EQ(Describe(ReadTrace(trace)), CompleteRunTraffic());
 
-  ProgramRun asUser = staged.NewRun();
-  asUser.command = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
-                    staged.ProgramPath().string()};
+  ProgramRun asUser = RunAsAUser(staged);
   asUser.environment = {{"QUORVIN_TRACE", trace.string()}};
   const ProgramResult result = testing_support::RunProgram(asUser);
   EXPECT_EQ(result.exitCode, 0) << result.standardError;

@@ -28,6 +28,11 @@ inline std::string TraceFailure(const std::string& path, const std::string& caus
          "\n";
 }
 
+/// The cause TraceFailure names for a file another run is writing, or the
+/// loaded port library.
+constexpr const char* kTraceInUse =
+    "in use by a run still tracing to it, or as the loaded port library";
+
 /// The port traffic of a complete run, without its timestamps.
 inline const std::string& CompleteRunTraffic() {
   static const std::string traffic = [] {

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 //
 // The port trace on POSIX systems: every access on disk the moment after it
-// is made, however the run ends; never at the expense of a file in use;
-// appended to what is not a regular file; and a run whose trace cannot be
-// written stops.
+// is made, however the run ends; never at the expense of another run's trace;
+// written as it stands where it is not a regular file; and a run whose trace
+// cannot be written stops.
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -122,13 +122,20 @@ INSTANTIATE_TEST_SUITE_P(Signals, TraceOnSignal,
                                            SignalCase{"AlarmInPause", SIGALRM, true}),
                          testing_support::CaseName{});
 
-TEST(TraceFile, NamingTheLoadedLibraryLeavesTheRunningLibraryIntact) {
+// A run that finds the file being written by another run, one waiting in its
+// pause, is refused before it touches the port, and the first run's trace is
+// whole.
+TEST(TraceFile, ASecondRunIsRefusedWhileTheFirstHoldsTheFile) {
   const StagedProgram staged(QUORVIN_SIM_LIBRARY);
-  const fs::path library = staged.LibraryPath();
-  const ProgramResult result = staged.Run({{"QUORVIN_TRACE", library.string()}});
-  EXPECT_EQ(result.exitCode, 0) << "the mapped library was overwritten";
-  EXPECT_EQ(result.standardOutput, OutputEndingInPause(testing_support::kDefaultSimulatedReport));
-  EXPECT_EQ(Describe(ReadTrace(library)), CompleteRunTraffic());
+  RunningProgram first(TracedRun(staged));
+  ASSERT_TRUE(first.WaitForOutput("Press any key"));
+  const ProgramResult second = staged.Run();
+  EXPECT_EQ(second.exitCode, 1);
+  EXPECT_EQ(second.standardOutput, "") << "a port was touched";
+  EXPECT_EQ(second.standardError,
+            TraceFailure(staged.TracePath().string(), testing_support::kTraceInUse));
+  EXPECT_EQ(first.Wait().exitCode, 0);
+  EXPECT_EQ(Describe(ReadTrace(staged.TracePath())), CompleteRunTraffic());
 }
 
 TEST(TraceFile, AControlCharacterInThePathIsShownEscaped) {

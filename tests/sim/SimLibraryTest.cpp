@@ -216,4 +216,19 @@ TEST_F(FreshLibraryTest, TheTraceFileIsNeverAStandardStream) {
   EXPECT_TRUE(EndsWith(Trace(), " out 0378 12\n")) << Trace();
 }
 
+// A program the host starts does not get the trace: it would hold the file,
+// and its lock against a second run, after the host has ended.
+TEST_F(FreshLibraryTest, AProgramTheHostStartsDoesNotGetTheTrace) {
+  EXPECT_EXIT(
+      {
+        WriteThroughFreshCopy();
+        execl("/bin/sh", "sh", "-c",
+              "for open in /proc/$$/fd/*; do"
+              " [ \"$(readlink \"$open\")\" = \"$0\" ] && exit 1; done; exit 0",
+              trace.c_str(), static_cast<char*>(nullptr));
+        std::_Exit(98);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 }  // namespace

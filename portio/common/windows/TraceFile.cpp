@@ -5,22 +5,17 @@
 #include <windows.h>
 
 #include <cerrno>
-#include <cstring>
 #include <string>
 
 namespace portio {
 
 namespace {
 
-// Another run may create its trace between our deleting the old file and
-// creating ours; each try replaces what the last one found.
-constexpr int kCreateAttempts = 8;
-
 HANDLE Handle(void* handle) { return static_cast<HANDLE>(handle); }
 
 // The C library's names for what went wrong, so that messages read as on
 // other platforms. A file that is open elsewhere (the loaded library itself,
-// the trace of a run still going) cannot be deleted or written on Windows.
+// the trace of a run still going) cannot be written on Windows.
 int ErrorOfLastCall() {
   switch (GetLastError()) {
     case ERROR_FILE_NOT_FOUND:
@@ -28,12 +23,10 @@ int ErrorOfLastCall() {
     case ERROR_INVALID_NAME:
       return ENOENT;
     case ERROR_ACCESS_DENIED:
+      return EACCES;
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
-      return EACCES;
-    case ERROR_FILE_EXISTS:
-    case ERROR_ALREADY_EXISTS:
-      return EEXIST;
+      return TraceFile::kInUse;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
       return ENOSPC;
@@ -52,7 +45,7 @@ TraceFile::~TraceFile() {
 
 int TraceFile::Open(const std::string& path) {
   // Opened as it stands first, to learn what it is: a device (NUL, CON, COM1)
-  // or a pipe is written as it is; only a file on disk is replaced.
+  // or a pipe is written as it is.
   const HANDLE existing =
       CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -62,26 +55,17 @@ int TraceFile::Open(const std::string& path) {
       return 0;
     }
     CloseHandle(existing);
-  } else if (GetLastError() != ERROR_FILE_NOT_FOUND) {
+  }
+  // As the command processor opens `> path`: a file that is there is cut
+  // short, keeping its permissions. Shared for reading only: a second run
+  // tracing to the same file is refused while this one writes.
+  const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                  OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
     return ErrorOfLastCall();
   }
-  for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
-    if (!DeleteFileA(path.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND) {
-      return ErrorOfLastCall();
-    }
-    // Shared for reading only: a second run tracing to the same path is
-    // refused while this one writes, instead of mixing its lines in.
-    const HANDLE created = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                       CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (created != INVALID_HANDLE_VALUE) {
-      handle = created;
-      return 0;
-    }
-    if (GetLastError() != ERROR_FILE_EXISTS) {
-      return ErrorOfLastCall();
-    }
-  }
-  return EEXIST;
+  handle = file;
+  return SetEndOfFile(file) ? 0 : ErrorOfLastCall();
 }
 
 int TraceFile::Append(const char* data, std::size_t size) {
@@ -100,7 +84,5 @@ int TraceFile::Append(const char* data, std::size_t size) {
   }
   return 0;
 }
-
-const char* TraceFile::ErrorText(int error) { return std::strerror(error); }
 
 }  // namespace portio
