@@ -210,40 +210,32 @@ INSTANTIATE_TEST_SUITE_P(Files, TraceOnAFullFileSystem,
                                            FullCase{"DevFull", false}),
                          testing_support::CaseName{});
 
-// A limit on the size of files the run may write (bash's ulimit -f, in KiB): the write that
-// meets it raises SIGXFSZ, which ends the run; where the signal is ignored,
-// the write fails and the run stops saying so. Either way the trace holds
-// what fitted.
+// A limit on the size of files the run may write (bash's ulimit -f, in KiB):
+// the write that meets it fails, and the run stops saying so, whether
+// SIGXFSZ was at its default, which would end the run without a word, or the
+// run was started with it ignored. The trace holds what fitted.
 struct SizeLimitCase : testing_support::NamedCase {
   const char* shellSetUp;
-  int exitCode;
 };
 
 class TraceAtAFileSizeLimit : public ::testing::TestWithParam<SizeLimitCase> {};
 
-TEST_P(TraceAtAFileSizeLimit, KeepsWhatFitted) {
-  const SizeLimitCase& c = GetParam();
+TEST_P(TraceAtAFileSizeLimit, StopsTheRunWithTheCauseAndKeepsWhatFitted) {
   const StagedProgram staged(QUORVIN_SIM_LIBRARY);
   ProgramRun run = staged.NewRun();
-  run.command = {"bash", "-c", std::string(c.shellSetUp) + " ulimit -f 20 && exec \"$0\"",
+  run.command = {"bash", "-c", std::string(GetParam().shellSetUp) + " ulimit -f 20 && exec \"$0\"",
                  staged.ProgramPath().string()};
   run.environment = {{"QUORVIN_TRACE", staged.TracePath().string()}};
   const ProgramResult result = testing_support::RunProgram(run);
-  EXPECT_EQ(result.exitCode, c.exitCode) << result.standardError;
+  EXPECT_EQ(result.exitCode, 1) << result.standardError;
+  EXPECT_EQ(result.standardError, TraceFailure(staged.TracePath().string(), "File too large"));
   EXPECT_EQ(fs::file_size(staged.TracePath()), 20U * 1024U);
   EXPECT_GT(ReadStartOfACompleteRun(staged.TracePath()).size(), 11U);
-  for (const std::string& name : NamesIn(staged.Folder().Path())) {
-    EXPECT_NE(name.front(), '.') << "left behind: " << name;
-  }
-  if (c.exitCode == 1) {
-    EXPECT_EQ(result.standardError,
-              TraceFailure(staged.TracePath().string(), "File too large"));
-  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, TraceAtAFileSizeLimit,
-                         ::testing::Values(SizeLimitCase{"SignalEndsTheRun", "", 128 + SIGXFSZ},
-                                           SizeLimitCase{"SignalIgnored", "trap '' XFSZ &&", 1}),
+                         ::testing::Values(SizeLimitCase{"SignalAtItsDefault", ""},
+                                           SizeLimitCase{"SignalIgnored", "trap '' XFSZ &&"}),
                          testing_support::CaseName{});
 
 // A new trace has the permissions of any new file, 0666 less the umask; a

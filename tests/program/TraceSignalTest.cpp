@@ -184,4 +184,33 @@ TEST(TraceFile, GoesDirectlyIntoAFifo) {
   EXPECT_EQ(Describe(ReadTrace(staged.Folder().Write("received", received))), CompleteRunTraffic());
 }
 
+// A reader of the trace that goes away ends the run as it ends any program
+// that writes to it, by SIGPIPE: a trace FIFO whose reader stops, the trace
+// on standard output into a pipe that closes. The shell gives 128 + 13.
+struct GoneReaderCase : testing_support::NamedCase {
+  const char* trace;
+  const char* shellCommand;  ///< runs the program, "$0"
+};
+
+class TraceWhoseReaderGoesAway : public ::testing::TestWithParam<GoneReaderCase> {};
+
+TEST_P(TraceWhoseReaderGoesAway, EndsTheRunBySigpipe) {
+  const StagedProgram staged(QUORVIN_SIM_LIBRARY);
+  ASSERT_EQ(mkfifo((staged.Folder().Path() / "trace.fifo").c_str(), 0600), 0);
+  ProgramRun run = staged.NewRun();
+  run.command = {"bash", "-c", GetParam().shellCommand, staged.ProgramPath().string()};
+  run.environment = {{"QUORVIN_TRACE", GetParam().trace}};
+  run.workingDirectory = staged.Folder().Path();
+  EXPECT_EQ(testing_support::RunProgram(run).exitCode, 128 + SIGPIPE);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Readers, TraceWhoseReaderGoesAway,
+    ::testing::Values(GoneReaderCase{"Fifo", "trace.fifo",
+                                     "head -c 1 trace.fifo >/dev/null & \"$0\"; status=$?;"
+                                     " wait; exit $status"},
+                      GoneReaderCase{"StandardOutputPipe", "/dev/stdout",
+                                     "\"$0\" | head -c 1 >/dev/null; exit ${PIPESTATUS[0]}"}),
+    testing_support::CaseName{});
+
 }  // namespace

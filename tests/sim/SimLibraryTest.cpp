@@ -157,6 +157,20 @@ TEST_F(FreshLibraryTest, UnloadingLeavesTheTraceAndNoHandler) {
   EXPECT_TRUE(EndsWith(Trace(), " out 0378 12\n")) << Trace();
 }
 
+// A trace ignores SIGXFSZ only where it is at its default, so that a size
+// limit fails the write: a host's own handler stays.
+TEST_F(FreshLibraryTest, AHostsOwnFileSizeSignalHandlerStays) {
+  EXPECT_EXIT(
+      {
+        signal(SIGXFSZ, [](int) { std::_Exit(5); });
+        WriteThroughFreshCopy();
+        raise(SIGXFSZ);
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(5), "");
+  EXPECT_TRUE(EndsWith(Trace(), " out 0378 12\n")) << Trace();
+}
+
 // A relative trace path is taken where the host stands at its first access:
 // a host that changes folder afterwards still traces to that file, and
 // leaves nothing anywhere else.

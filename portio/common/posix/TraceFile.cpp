@@ -4,6 +4,7 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,6 +45,16 @@ bool IsThisLibrary(const struct stat& file) {
          stat(library.dli_fname, &loaded) == 0 && SameFile(loaded, file);
 }
 
+// Past a file size limit (ulimit -f) a write then fails with EFBIG, and the
+// run ends with the trace's line for it, where SIGXFSZ would end it without a
+// word. A disposition the process was given stays.
+void IgnoreFileSizeSignal() {
+  struct sigaction current {};
+  if (sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+    signal(SIGXFSZ, SIG_IGN);
+  }
+}
+
 }  // namespace
 
 TraceFile::~TraceFile() {
@@ -56,6 +67,7 @@ int TraceFile::Open(const std::string& path) {
   // As the shell opens `> path`: the kernel follows the links and applies its
   // protections, and a file that is there keeps its owner and mode. It is
   // cut short only once nothing below refuses it.
+  IgnoreFileSizeSignal();
   const int opened = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   if (opened < 0) {
     return errno;
