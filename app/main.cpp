@@ -10,8 +10,10 @@
 namespace {
 
 // The driver keeps the port library loaded until the process ends, so it is
-// never destroyed; held here, it stays reachable to the end.
-ProgrammerDriver* portDriver = nullptr;
+// never destroyed; held here, it stays reachable to the end. Volatile: the
+// optimiser would drop a store that nothing reads again, and the driver would
+// be lost memory instead.
+ProgrammerDriver* volatile portDriver = nullptr;
 
 }  // namespace
 

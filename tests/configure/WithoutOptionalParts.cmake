@@ -17,6 +17,7 @@ execute_process(
     "-DQUORVIN_I686_MINGW_CXX=${absent}" "-DQUORVIN_X86_64_MINGW_CXX=${absent}"
     "-DQUORVIN_I686_WINE=${absent}" "-DQUORVIN_X86_64_WINE=${absent}"
     "-DQUORVIN_LINTIAN=${absent}"
+    "-DQUORVIN_VALGRIND=${absent}"
   RESULT_VARIABLE status
   OUTPUT_VARIABLE output
   ERROR_VARIABLE errors)
@@ -30,6 +31,7 @@ set(sigrok "not found: sigrok-cli (QUORVIN_SIGROK_CLI) (Debian: sigrok-cli)")
 set(win32 "not found: i686-w64-mingw32-g++-posix (QUORVIN_I686_MINGW_CXX), wine (QUORVIN_I686_WINE) (Debian: g++-mingw-w64-i686 wine wine32:i386)")
 set(win64 "not found: x86_64-w64-mingw32-g++-posix (QUORVIN_X86_64_MINGW_CXX), wine (QUORVIN_X86_64_WINE) (Debian: g++-mingw-w64-x86-64 wine wine64)")
 set(lintian "not found: lintian (QUORVIN_LINTIAN) (Debian: lintian)")
+set(valgrind "not found: valgrind (QUORVIN_VALGRIND) (Debian: valgrind)")
 
 # One configure line for each part.
 set(configure_lines
@@ -38,7 +40,8 @@ set(configure_lines
   "-- Left out: the sigrok decoder's tests: ${sigrok}"
   "-- Left out: the 32-bit Windows build and its tests: ${win32}"
   "-- Left out: the 64-bit Windows build and its tests: ${win64}"
-  "-- Left out: package.DebianPackage.LintianReportsNoTag: ${lintian}")
+  "-- Left out: package.DebianPackage.LintianReportsNoTag: ${lintian}"
+  "-- Left out: valgrind-tests: ${valgrind}")
 string(REPLACE "\n" ";" output_lines "${output}")
 list(FILTER output_lines INCLUDE REGEX "^-- Left out: ")
 set(failures "")
@@ -62,6 +65,7 @@ set(skipped
   "sigrok-decoder-tests: ${sigrok}"
   "kernel-parport-tests: ${qemu}"
   "package.DebianPackage.LintianReportsNoTag: ${lintian}"
+  "valgrind-tests: ${valgrind}"
   "docs.timing-diagrams: ${cli11}")
 foreach(suite unit-tests platform-tests program-tests imports zip readme-examples)
   list(APPEND skipped "windows-i686.${suite}: ${win32}" "windows-x86_64.${suite}: ${win64}")
