@@ -26,6 +26,11 @@ class TraceFile {
   /// there is cut short only when nothing else stops it.
   int Open(const std::string& path);
 
+  /// Writes the `size` bytes of `data` where the trace begins and cuts them
+  /// off again, on a file that Open cut short: the file's first write, which
+  /// costs most, is made before the first access. 0, or the error.
+  int Rehearse(const char* data, std::size_t size);
+
   /// Appends `size` bytes: 0, or the error.
   int Append(const char* data, std::size_t size);
 
@@ -43,6 +48,7 @@ class TraceFile {
  private:
   int descriptor = -1;
   void* handle = nullptr;  ///< the file's handle, where the platform writes through one
+  bool cutShort = false;   ///< a file on disk of this trace's own, which Open cut short
 };
 
 }  // namespace portio

@@ -9,9 +9,23 @@
 
 namespace portio {
 
+std::int64_t SteadyNanoseconds() {
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  return static_cast<std::int64_t>(
+      std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+}
+
 bool TraceSession::Start(const std::string& path, std::string& error) {
   failurePrefix = FailurePrefix(path);
-  if (const int failure = file.Open(path)) {
+  int failure = file.Open(path);
+  if (failure == 0) {
+    // A line made and written as every access's line is, and taken back:
+    // each step costs most the first time, which would otherwise fall
+    // between the trace's first two lines, a wait the program never made.
+    char line[kMaxTraceLine];
+    failure = file.Rehearse(line, FormatTraceLine(PortAccess{clock(), true, 0, 0}, line));
+  }
+  if (failure != 0) {
     error = failurePrefix + TraceFile::ErrorText(failure);
     return false;
   }
@@ -24,13 +38,9 @@ bool TraceSession::Record(AccessDirection direction, std::uint16_t port, std::ui
   if (!started) {
     return true;
   }
-  const auto now = std::chrono::steady_clock::now().time_since_epoch();
-  const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
   char line[kMaxTraceLine];
   const std::size_t length =
-      FormatTraceLine(PortAccess{static_cast<std::int64_t>(nanoseconds),
-                                 direction == AccessDirection::Write, port, value},
-                      line);
+      FormatTraceLine(PortAccess{clock(), direction == AccessDirection::Write, port, value}, line);
   if (const int failure = file.Append(line, length)) {
     error = failurePrefix + TraceFile::ErrorText(failure);
     return false;

@@ -12,17 +12,25 @@ namespace portio {
 /// Which way a port access went.
 enum class AccessDirection { Write, Read };
 
+/// A monotonic clock in nanoseconds.
+using TraceClock = std::int64_t (*)();
+
+/// The steady clock of the C++ library, in nanoseconds.
+std::int64_t SteadyNanoseconds();
+
 /// The port trace of one process: each access appended to the trace file as
 /// its line, with one write, right after the access is made.
 class TraceSession {
  public:
-  TraceSession() = default;
+  /// A trace that times the accesses by `timer`.
+  explicit TraceSession(TraceClock timer = SteadyNanoseconds) : clock(timer) {}
   TraceSession(const TraceSession&) = delete;
   TraceSession& operator=(const TraceSession&) = delete;
 
-  /// Opens the trace file `path`. On failure `error` holds the one line for
-  /// the user, a file that was there is left as it was and nothing is
-  /// recorded.
+  /// Opens the trace file `path`, paying here, before the first access, for
+  /// what a line costs the first time: reading the clock, formatting, the
+  /// file's first write. On failure `error` holds the one line for the user,
+  /// a file that was there is left as it was and nothing is recorded.
   bool Start(const std::string& path, std::string& error);
 
   /// Appends the line of one access; nothing unless started. False, with the
@@ -34,6 +42,7 @@ class TraceSession {
   /// The message for a trace that cannot be written to `path`, up to the cause.
   static std::string FailurePrefix(const std::string& path);
 
+  TraceClock clock;
   bool started = false;
   TraceFile file;
   std::string failurePrefix;  ///< the failure line up to its cause

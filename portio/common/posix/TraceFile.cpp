@@ -95,7 +95,16 @@ int TraceFile::Open(const std::string& path) {
   if (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
     return errno == EWOULDBLOCK ? kInUse : errno;
   }
-  return ftruncate(descriptor, 0) != 0 ? errno : 0;
+  cutShort = ftruncate(descriptor, 0) == 0;
+  return cutShort ? 0 : errno;
+}
+
+int TraceFile::Rehearse(const char* data, std::size_t size) {
+  if (!cutShort) {
+    return 0;
+  }
+  const bool written = pwrite(descriptor, data, size, 0) >= 0;
+  return written && ftruncate(descriptor, 0) == 0 ? 0 : errno;
 }
 
 int TraceFile::Append(const char* data, std::size_t size) {

@@ -65,7 +65,19 @@ int TraceFile::Open(const std::string& path) {
     return ErrorOfLastCall();
   }
   handle = file;
-  return SetEndOfFile(file) ? 0 : ErrorOfLastCall();
+  cutShort = SetEndOfFile(file) != 0;
+  return cutShort ? 0 : ErrorOfLastCall();
+}
+
+int TraceFile::Rehearse(const char* data, std::size_t size) {
+  if (!cutShort) {
+    return 0;
+  }
+  DWORD written = 0;
+  const bool taken = WriteFile(Handle(handle), data, static_cast<DWORD>(size), &written, nullptr) &&
+                     SetFilePointer(Handle(handle), 0, nullptr, FILE_BEGIN) == 0 &&
+                     SetEndOfFile(Handle(handle));
+  return taken ? 0 : ErrorOfLastCall();
 }
 
 int TraceFile::Append(const char* data, std::size_t size) {
