@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "FakePlatform.h"
+#include "NamedCase.h"
 #include "chip/FlashChip.h"
+#include "driver/PortLines.h"
 #include "driver/Quorvin.h"
 #include "portio/sim/SimulatedFlash.h"
 #include "portio/sim/SimulatedProgrammer.h"
@@ -110,6 +113,39 @@ TEST_F(SimulatedChipTest, AnInterruptedSixCycleCommandLocksNothing) {
   Command(0x40);
   EXPECT_FALSE(flash.BlockLocked(0x3FFF2));
 }
+
+// The chip takes a byte only when the strobe falls with parallel mode on: the
+// last cycle of the identification command, its strobe dropped after
+// parallel mode or with it, leaves the chip where it was.
+struct StrobeCase : testing_support::NamedCase {
+  std::vector<SetClearWord> strobeDrop;  ///< the control changes that end the cycle
+};
+
+class SimulatedChipStrobe : public SimulatedChipTest,
+                            public ::testing::WithParamInterface<StrobeCase> {};
+
+TEST_P(SimulatedChipStrobe, FallingOutsideParallelModeWritesNothing) {
+  chip->WriteByte(0x5555, 0xAA);
+  chip->WriteByte(0x2AAA, 0x55);
+  chip->ShiftAddress(0x5555, 24);
+  chip->WriteData(0x90);
+  chip->SetControl(SetBits(kControlWriteStrobe));
+  for (const SetClearWord change : GetParam().strobeDrop) {
+    chip->SetControl(change);
+  }
+  EXPECT_FALSE(flash.InIdentificationMode());
+  // The same cycles with the strobe dropped in parallel mode do enter it.
+  Command(0x90);
+  EXPECT_TRUE(flash.InIdentificationMode());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drops, SimulatedChipStrobe,
+    ::testing::Values(StrobeCase{{"AfterParallelMode"},
+                                 {ClearBits(kControlParallelMode), ClearBits(kControlWriteStrobe)}},
+                      StrobeCase{{"WithParallelMode"},
+                                 {ClearBits(kControlWriteStrobe | kControlParallelMode)}}),
+    testing_support::CaseName{});
 
 TEST(SimulatedProgrammerLines, ParallelModeClocksNothing) {
   sim::SimulatedFlash flash(kManufacturer, kDevice);
