@@ -60,4 +60,18 @@ INSTANTIATE_TEST_SUITE_P(
                       LimitCase{{"BeforeTheLineEndAfterTheKey"}, kShown.size() - 1}),
     testing_support::CaseName{});
 
+// Standard input that cannot be read, as nohup leaves it in place of a
+// terminal (open for writing only): the pause ends at once, as at the end of
+// input. One that kept waiting is ended long after it should have.
+TEST(PauseWithoutInput, EndsWhenStandardInputCannotBeRead) {
+  const StagedProgram staged(QUORVIN_SIM_LIBRARY);
+  ProgramRun run = staged.NewRun();
+  run.command = {"timeout", "--signal=KILL", "30", "bash", "-c", "exec \"$0\" 0>/dev/null",
+                 staged.ProgramPath().string()};
+  const ProgramResult result = testing_support::RunProgram(run);
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.standardOutput, kShown);
+  EXPECT_EQ(result.standardError, "");
+}
+
 }  // namespace
