@@ -6,8 +6,8 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <vector>
+#include <algorithm>
+#include <iterator>
 
 namespace platform {
 
@@ -32,143 +32,60 @@ constexpr int kEndingSignals[] = {
 #endif
 };
 
-// Shared with the signal handler, which only runs between the set-up and the
-// tear-down below, while these stay unchanged.
-termios userSettings{};
-termios singleKeySettings{};
-struct sigaction ours {};
-
-/// A signal the pause took over, with the disposition it had before.
-struct Watched {
-  int signal;
-  struct sigaction before;
-};
-std::vector<Watched> watched;
-
-std::vector<int> SignalsToWatch() {
-  std::vector<int> signals(std::begin(kEndingSignals), std::end(kEndingSignals));
-  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
-    signals.push_back(signal);
-  }
-  // SIGTSTP stops the program by default and SIGCONT resumes it after any
-  // stop: the terminal goes back to the user for the one and comes back to
-  // single keys for the other.
-  signals.push_back(SIGTSTP);
-  signals.push_back(SIGCONT);
-  return signals;
+bool EndsTheProgramByDefault(int signal) {
+  return (signal >= SIGRTMIN && signal <= SIGRTMAX) ||
+         std::find(std::begin(kEndingSignals), std::end(kEndingSignals), signal) !=
+             std::end(kEndingSignals);
 }
+
+// Read by the signal handler, which only runs while the pause has the
+// terminal, when this no longer changes.
+termios userSettings{};
+
+// The dispositions the pause replaced, to give back; only those of signals
+// left at their default are replaced.
+struct sigaction earlier[NSIG];
+bool replaced[NSIG];
 
 // TCSANOW: a handler must not wait for output to drain to a terminal that
 // flow control may hold. tcsetattr is async-signal-safe.
 void Apply(const termios& settings) { tcsetattr(STDIN_FILENO, TCSANOW, &settings); }
 
-sigset_t WatchedSet() {
-  sigset_t set;
-  sigemptyset(&set);
-  for (const int signal : SignalsToWatch()) {
-    sigaddset(&set, signal);
-  }
-  return set;
+// The shell, or whatever runs next, gets the terminal as the user had it;
+// then the signal ends the program. The handler is back at the default as it
+// runs (SA_RESETHAND), and the signal raised again takes effect as it returns.
+void GiveTheTerminalBackAndEnd(int signal) {
+  Apply(userSettings);
+  raise(signal);
 }
 
 bool AtDefault(const struct sigaction& action) {
   return (action.sa_flags & SA_SIGINFO) == 0 && action.sa_handler == SIG_DFL;
 }
 
-bool IsIgnored(const struct sigaction& action) {
-  return (action.sa_flags & SA_SIGINFO) == 0 && action.sa_handler == SIG_IGN;
-}
-
-// Lets the signal take its default effect, which ends or stops the program.
-// Returns only when a stopped program is continued, with the pause's handler
-// back in place.
-void TakeDefaultEffect(int signal) {
-  struct sigaction byDefault {};
-  byDefault.sa_handler = SIG_DFL;
-  sigemptyset(&byDefault.sa_mask);
-  sigaction(signal, &byDefault, nullptr);
-  sigset_t only;
-  sigemptyset(&only);
-  sigaddset(&only, signal);
-  sigprocmask(SIG_UNBLOCK, &only, nullptr);
-  raise(signal);
-  sigaction(signal, &ours, nullptr);
-}
-
-void OnWatchedSignal(int signal) {
-  const int savedErrno = errno;
-  // SIGCONT's default, to resume, has been taken already.
-  if (signal != SIGCONT) {
-    // The shell, or whatever runs next, gets the terminal as the user had it.
-    Apply(userSettings);
-    TakeDefaultEffect(signal);
-  }
-  // Resumed: the pause still waits for its key. A shell may have put its own
-  // settings back while the program was stopped.
-  Apply(singleKeySettings);
-  errno = savedErrno;
-}
-
-// Holds the watched signals back while settings and handlers change, so that
-// a signal finds either the user's settings with the earlier dispositions or
-// single-key mode with the pause's handler, never half of each. One held back
-// meanwhile acts as soon as the object goes.
-class WatchedSignalsHeld {
- public:
-  WatchedSignalsHeld() {
-    const sigset_t set = WatchedSet();
-    sigprocmask(SIG_BLOCK, &set, &before);
-  }
-  ~WatchedSignalsHeld() { sigprocmask(SIG_SETMASK, &before, nullptr); }
-  WatchedSignalsHeld(const WatchedSignalsHeld&) = delete;
-  WatchedSignalsHeld& operator=(const WatchedSignalsHeld&) = delete;
-
- private:
-  sigset_t before{};
-};
-
-// Takes over each signal that would end or stop the program as it stands: one
-// at its default. An ignored signal changes nothing, so the terminal needs
-// nothing either and the signal stays ignored; one the program handles itself
-// stays with its handler. SIGCONT resumes a stopped program even when it is
-// ignored, so the pause always watches it.
-void WatchSignals() {
-  ours.sa_handler = OnWatchedSignal;
-  ours.sa_mask = WatchedSet();
-  ours.sa_flags = SA_RESTART;
-  watched.clear();
-  for (const int signal : SignalsToWatch()) {
-    struct sigaction before {};
-    if (sigaction(signal, nullptr, &before) != 0) {
-      continue;
-    }
-    const bool take = signal == SIGCONT ? AtDefault(before) || IsIgnored(before) : AtDefault(before);
-    if (take && sigaction(signal, &ours, nullptr) == 0) {
-      watched.push_back({signal, before});
-    }
-  }
-}
-
-void UnwatchSignals() {
-  for (const Watched& each : watched) {
-    sigaction(each.signal, &each.before, nullptr);
-  }
-  watched.clear();
-}
-
 }  // namespace
 
+// The handlers go in before single-key mode and out after it, so a signal
+// meanwhile finds the user's settings, or has them put back, either way.
 SingleKeyMode::SingleKeyMode() {
-  const WatchedSignalsHeld held;
   if (tcgetattr(STDIN_FILENO, &userSettings) != 0) {
     return;
   }
-  singleKeySettings = userSettings;
-  singleKeySettings.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG);
-  singleKeySettings.c_cc[VMIN] = 1;
-  singleKeySettings.c_cc[VTIME] = 0;
-  WatchSignals();
-  Apply(singleKeySettings);
+  struct sigaction giveBack {};
+  giveBack.sa_handler = GiveTheTerminalBackAndEnd;
+  sigemptyset(&giveBack.sa_mask);
+  giveBack.sa_flags = static_cast<int>(SA_RESETHAND);
+  for (int signal = 1; signal < NSIG; ++signal) {
+    // A signal the program ignores or handles itself stays as it is.
+    replaced[signal] = EndsTheProgramByDefault(signal) &&
+                       sigaction(signal, nullptr, &earlier[signal]) == 0 &&
+                       AtDefault(earlier[signal]) && sigaction(signal, &giveBack, nullptr) == 0;
+  }
+  termios singleKey = userSettings;
+  singleKey.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG);
+  singleKey.c_cc[VMIN] = 1;
+  singleKey.c_cc[VTIME] = 0;
+  Apply(singleKey);
   onTerminal = true;
 }
 
@@ -176,9 +93,12 @@ SingleKeyMode::~SingleKeyMode() {
   if (!onTerminal) {
     return;
   }
-  const WatchedSignalsHeld held;
   Apply(userSettings);
-  UnwatchSignals();
+  for (int signal = 1; signal < NSIG; ++signal) {
+    if (replaced[signal]) {
+      sigaction(signal, &earlier[signal], nullptr);
+    }
+  }
 }
 
 void SingleKeyMode::DiscardUnreadInput() const {

@@ -2,8 +2,7 @@
 //
 // The pause in a program that set up signal dispositions of its own before
 // it: the pause takes over only the signals left at their default, and gives
-// every disposition back. The pause runs in a job of a shell on a
-// pseudo-terminal.
+// every disposition back. The pause runs in a process on a pseudo-terminal.
 
 #include <signal.h>
 #include <unistd.h>
@@ -16,7 +15,7 @@
 #include <string>
 
 #include "Pseudoterminal.h"
-#include "TerminalJob.h"
+#include "TerminalProcess.h"
 #include "platform/Pause.h"
 
 namespace {
@@ -24,12 +23,12 @@ namespace {
 using testing_support::ExitedWith;
 using testing_support::Pseudoterminal;
 using testing_support::SettingsText;
-using testing_support::TerminalJob;
+using testing_support::TerminalProcess;
 
 constexpr char kPrompt[] = "Press any key to continue . . . ";
 constexpr int kSignalsToEnd[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM};
-constexpr int kSignalsOfThePause[] = {SIGINT, SIGTERM, SIGHUP,  SIGQUIT, SIGTSTP,
-                                      SIGCONT, SIGPIPE, SIGUSR1, SIGALRM};
+constexpr int kSignalsOfThePause[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT,
+                                      SIGPIPE, SIGUSR1, SIGALRM, SIGXFSZ};
 
 void Say(const char* text) {
   const ssize_t ignored = write(STDOUT_FILENO, text, std::strlen(text));
@@ -59,16 +58,16 @@ class PauseAfterEarlierDispositions : public ::testing::Test {
     userSettingsText = SettingsText(terminal.Settings());
   }
 
-  void StartAndWaitForThePrompt(const TerminalJob::Body& body) {
-    job = std::make_unique<TerminalJob>(terminal, body);
-    ASSERT_TRUE(job->Started());
+  void StartAndWaitForThePrompt(const TerminalProcess::Body& body) {
+    process = std::make_unique<TerminalProcess>(terminal, body);
+    ASSERT_TRUE(process->Started());
     ASSERT_TRUE(terminal.WaitForOutput(kPrompt)) << "shown: " << terminal.Output();
   }
 
   std::string SettingsNow() const { return SettingsText(terminal.Settings()); }
 
   Pseudoterminal terminal;
-  std::unique_ptr<TerminalJob> job;
+  std::unique_ptr<TerminalProcess> process;
   std::string userSettingsText;
 };
 
@@ -83,10 +82,10 @@ TEST_P(PauseAfterEarlierHandler, LeavesTheSignalToItAndTheKeyStillEndsThePause) 
     }
     PauseThenSay("the pause returned\n");
   }));
-  job->Signal(signal);
+  process->Signal(signal);
   ASSERT_TRUE(terminal.WaitForOutput("earlier handler ran"));
   terminal.Type("k");
-  EXPECT_EQ(job->NextChange(), ExitedWith(0));
+  EXPECT_EQ(process->End(), ExitedWith(0));
   EXPECT_EQ(SettingsNow(), userSettingsText);
   EXPECT_EQ(terminal.FinalOutput(),
             std::string(kPrompt) + "earlier handler ran\r\n\r\nthe pause returned\r\n");
@@ -99,7 +98,7 @@ std::string CaseName(const ::testing::TestParamInfo<int>& info) {
 INSTANTIATE_TEST_SUITE_P(Signals, PauseAfterEarlierHandler, ::testing::ValuesIn(kSignalsToEnd),
                          CaseName);
 
-constexpr int kIgnored[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGPIPE, SIGUSR1, SIGALRM};
+constexpr int kIgnored[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1, SIGALRM, SIGXFSZ};
 
 TEST_F(PauseAfterEarlierDispositions, IgnoredSignalsStayIgnoredAndTheKeyStillEndsIt) {
   ASSERT_NO_FATAL_FAILURE(StartAndWaitForThePrompt([] {
@@ -109,11 +108,11 @@ TEST_F(PauseAfterEarlierDispositions, IgnoredSignalsStayIgnoredAndTheKeyStillEnd
     PauseThenSay("the pause returned\n");
   }));
   for (const int each : kIgnored) {
-    job->Signal(each);
+    process->Signal(each);
   }
   // Signals sent before the key are taken before the read can return it.
   terminal.Type("k");
-  EXPECT_EQ(job->NextChange(), ExitedWith(0));
+  EXPECT_EQ(process->End(), ExitedWith(0));
   EXPECT_EQ(SettingsNow(), userSettingsText);
   EXPECT_EQ(terminal.FinalOutput(), std::string(kPrompt) + "\r\nthe pause returned\r\n");
 }
@@ -160,7 +159,7 @@ TEST_F(PauseAfterEarlierDispositions, GivesEachHandlerAndTheSignalMaskBack) {
     _exit(0);
   }));
   terminal.Type("k");
-  EXPECT_EQ(job->NextChange(), ExitedWith(0));
+  EXPECT_EQ(process->End(), ExitedWith(0));
   EXPECT_EQ(terminal.FinalOutput(), std::string(kPrompt) + "\r\nchecked\r\n");
 }
 

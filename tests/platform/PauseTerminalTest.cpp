@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 //
-// The built program's closing pause at a terminal. The program runs as a job
-// of a shell on a pseudo-terminal, from a folder of its own with no port
-// library beside it, so it says so and goes straight into the pause.
+// The built program's closing pause at a terminal. The program runs on a
+// pseudo-terminal as it would from a shell prompt, from a folder of its own
+// with no port library beside it, so it says so and goes straight into the
+// pause.
 
 #include <signal.h>
 #include <termios.h>
@@ -12,9 +13,10 @@
 #include <memory>
 #include <string>
 
+#include "NamedCase.h"
 #include "Pseudoterminal.h"
 #include "StagedProgram.h"
-#include "TerminalJob.h"
+#include "TerminalProcess.h"
 
 namespace {
 
@@ -24,9 +26,8 @@ using testing_support::ProgramBody;
 using testing_support::Pseudoterminal;
 using testing_support::SettingsText;
 using testing_support::StagedProgram;
-using testing_support::StoppedBy;
 using testing_support::TakesSingleKeys;
-using testing_support::TerminalJob;
+using testing_support::TerminalProcess;
 
 constexpr char kPrompt[] = "Press any key to continue . . . ";
 // The terminal shows each line end as CR LF.
@@ -41,7 +42,7 @@ class PauseOnTerminal : public ::testing::Test {
     ASSERT_TRUE(terminal.IsOpen());
     // The user's settings differ from the stock ones in fields single-key
     // mode sets as well, so only giving back exactly these passes.
-    userSettings = terminal.Settings();
+    termios userSettings = terminal.Settings();
     userSettings.c_cc[VMIN] = 4;
     userSettings.c_cc[VTIME] = 2;
     terminal.Apply(userSettings);
@@ -51,8 +52,8 @@ class PauseOnTerminal : public ::testing::Test {
   // The prompt shows once the terminal takes single keys: from then on keys
   // and signals meet the pause waiting.
   void StartAndWaitForThePrompt() {
-    job = std::make_unique<TerminalJob>(terminal, ProgramBody(staged.NewRun()));
-    ASSERT_TRUE(job->Started());
+    program = std::make_unique<TerminalProcess>(terminal, ProgramBody(staged.NewRun()));
+    ASSERT_TRUE(program->Started());
     ASSERT_TRUE(terminal.WaitForOutput(kPrompt)) << "shown: " << terminal.Output();
   }
 
@@ -60,28 +61,35 @@ class PauseOnTerminal : public ::testing::Test {
 
   const StagedProgram staged;
   Pseudoterminal terminal;
-  std::unique_ptr<TerminalJob> job;
-  termios userSettings{};
+  std::unique_ptr<TerminalProcess> program;
   std::string userSettingsText;
 };
 
-TEST_F(PauseOnTerminal, OneKeyWithoutEnterEndsThePauseUnechoed) {
+// What the keyboard sends: a letter, the signal keys, which are keys like any
+// other here, and an arrow key, several bytes of which the next program
+// reading the terminal gets none.
+struct KeyCase : testing_support::NamedCase {
+  const char* bytes;
+};
+
+class PauseOnTerminalKey : public PauseOnTerminal, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(PauseOnTerminalKey, EndsThePauseUnechoedWithoutEnter) {
   ASSERT_NO_FATAL_FAILURE(StartAndWaitForThePrompt());
   EXPECT_TRUE(TakesSingleKeys(terminal.Settings())) << SettingsNow();
-  terminal.Type("k");
-  EXPECT_EQ(job->NextChange(), ExitedWith(kNoPortExitCode));
-  EXPECT_EQ(SettingsNow(), userSettingsText);
-  EXPECT_EQ(terminal.FinalOutput(), kShownAfterTheKey);
-}
-
-TEST_F(PauseOnTerminal, AnArrowKeyLeavesNothingForTheNextProgram) {
-  ASSERT_NO_FATAL_FAILURE(StartAndWaitForThePrompt());
-  terminal.Type("\x1b[A");
-  EXPECT_EQ(job->NextChange(), ExitedWith(kNoPortExitCode));
+  terminal.Type(GetParam().bytes);
+  EXPECT_EQ(program->End(), ExitedWith(kNoPortExitCode));
   EXPECT_EQ(terminal.TakeUnreadInput(), "");
   EXPECT_EQ(SettingsNow(), userSettingsText);
   EXPECT_EQ(terminal.FinalOutput(), kShownAfterTheKey);
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, PauseOnTerminalKey,
+                         ::testing::Values(KeyCase{{"Letter"}, "k"}, KeyCase{{"CtrlC"}, "\x03"},
+                                           KeyCase{{"CtrlZ"}, "\x1a"},
+                                           KeyCase{{"CtrlBackslash"}, "\x1c"},
+                                           KeyCase{{"ArrowUp"}, "\x1b[A"}),
+                         testing_support::CaseName{});
 
 std::string CaseName(const ::testing::TestParamInfo<int>& info) {
   return info.param == SIGRTMIN ? "SIGRTMIN" : testing_support::SignalName(info.param);
@@ -96,8 +104,8 @@ class PauseOnTerminalEndedBySignal : public PauseOnTerminal,
 TEST_P(PauseOnTerminalEndedBySignal, GivesTheTerminalBackAndEndsAsTheSignalDoes) {
   const int signal = GetParam();
   ASSERT_NO_FATAL_FAILURE(StartAndWaitForThePrompt());
-  job->Signal(signal);
-  EXPECT_EQ(job->NextChange(), KilledBy(signal));
+  program->Signal(signal);
+  EXPECT_EQ(program->End(), KilledBy(signal));
   EXPECT_EQ(SettingsNow(), userSettingsText);
   EXPECT_EQ(terminal.FinalOutput(), kShownUpToThePrompt);
 }
@@ -105,32 +113,6 @@ TEST_P(PauseOnTerminalEndedBySignal, GivesTheTerminalBackAndEndsAsTheSignalDoes)
 INSTANTIATE_TEST_SUITE_P(Signals, PauseOnTerminalEndedBySignal,
                          ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1,
                                            SIGUSR2, SIGALRM, SIGXFSZ, SIGVTALRM, SIGRTMIN),
-                         CaseName);
-
-// A job stopped by SIGTSTP (kill -TSTP; the keyboard's Ctrl-Z is off) or by
-// SIGSTOP, then brought back with fg.
-class PauseOnTerminalStopped : public PauseOnTerminal, public ::testing::WithParamInterface<int> {};
-
-TEST_P(PauseOnTerminalStopped, GivesTheTerminalBackMeanwhileAndThenTakesOneKey) {
-  const int signal = GetParam();
-  ASSERT_NO_FATAL_FAILURE(StartAndWaitForThePrompt());
-  job->Signal(signal);
-  ASSERT_EQ(job->NextChange(), StoppedBy(signal));
-  // SIGSTOP cannot be caught: the shell puts its settings back after it.
-  if (signal == SIGTSTP) {
-    EXPECT_EQ(SettingsNow(), userSettingsText) << "while stopped";
-  }
-  terminal.Apply(userSettings);
-
-  job->Signal(SIGCONT);
-  EXPECT_TRUE(terminal.WaitUntilTakingSingleKeys()) << SettingsNow();
-  terminal.Type("k");
-  EXPECT_EQ(job->NextChange(), ExitedWith(kNoPortExitCode));
-  EXPECT_EQ(SettingsNow(), userSettingsText);
-  EXPECT_EQ(terminal.FinalOutput(), kShownAfterTheKey);
-}
-
-INSTANTIATE_TEST_SUITE_P(Signals, PauseOnTerminalStopped, ::testing::Values(SIGTSTP, SIGSTOP),
                          CaseName);
 
 }  // namespace

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 //
-// The built program started with standard error closed, as a job on a
+// The built program started with standard error closed, on a
 // pseudo-terminal: while it waits in its closing pause, its descriptor 2 is
 // the null device, so that nothing it or its port library opens can take
 // that place and receive its messages.
@@ -14,7 +14,7 @@
 
 #include "Pseudoterminal.h"
 #include "StagedProgram.h"
-#include "TerminalJob.h"
+#include "TerminalProcess.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ using testing_support::ExitedWith;
 using testing_support::ProgramBody;
 using testing_support::Pseudoterminal;
 using testing_support::StagedProgram;
-using testing_support::TerminalJob;
+using testing_support::TerminalProcess;
 
 /// What descriptor `descriptor` of process `process` is open on; empty when
 /// it is closed.
@@ -38,19 +38,19 @@ TEST(ProgramStartUp, GivesAClosedStandardErrorTheNullDevice) {
   const StagedProgram staged;
   Pseudoterminal terminal;
   ASSERT_TRUE(terminal.IsOpen());
-  const TerminalJob::Body program = ProgramBody(staged.NewRun());
-  TerminalJob job(terminal, [program] {
+  const TerminalProcess::Body program = ProgramBody(staged.NewRun());
+  TerminalProcess process(terminal, [program] {
     close(STDERR_FILENO);
     program();
   });
-  ASSERT_TRUE(job.Started());
+  ASSERT_TRUE(process.Started());
   ASSERT_TRUE(terminal.WaitForOutput("Press any key")) << "shown: " << terminal.Output();
 
-  EXPECT_EQ(OpenOn(job.Process(), STDERR_FILENO), "/dev/null");
-  EXPECT_EQ(OpenOn(job.Process(), STDOUT_FILENO), OpenOn(job.Process(), STDIN_FILENO))
+  EXPECT_EQ(OpenOn(process.Process(), STDERR_FILENO), "/dev/null");
+  EXPECT_EQ(OpenOn(process.Process(), STDOUT_FILENO), OpenOn(process.Process(), STDIN_FILENO))
       << "input and output stay on the terminal";
   terminal.Type("k");
-  EXPECT_EQ(job.NextChange(), ExitedWith(1));
+  EXPECT_EQ(process.End(), ExitedWith(1));
 }
 
 }  // namespace

@@ -13,7 +13,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <thread>
 
 namespace testing_support {
 
@@ -100,17 +99,6 @@ bool Pseudoterminal::WaitForOutput(const std::string& text) {
     if (!ReadMore()) {
       return false;
     }
-  }
-  return true;
-}
-
-bool Pseudoterminal::WaitUntilTakingSingleKeys() const {
-  const auto giveUp = std::chrono::steady_clock::now() + kPatience;
-  while (!TakesSingleKeys(Settings())) {
-    if (std::chrono::steady_clock::now() > giveUp) {
-      return false;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return true;
 }

@@ -14,7 +14,7 @@
 namespace testing_support {
 
 /// How long a test waits for what a program does at once: output, a change of
-/// settings, a stop or an end. Far longer than any loaded machine needs, so
+/// settings, the end of a process. Far longer than any loaded machine needs, so
 /// only a test that is failing waits this long.
 inline constexpr std::chrono::seconds kPatience{30};
 
@@ -29,7 +29,6 @@ class Pseudoterminal {
   bool IsOpen() const { return master >= 0 && slave >= 0; }
   /// The test's descriptor of the slave side, for a program to take over.
   int SlaveDescriptor() const { return slave; }
-  int MasterDescriptor() const { return master; }
 
   /// The terminal's settings now; a failure fails the test.
   termios Settings() const;
@@ -45,10 +44,6 @@ class Pseudoterminal {
   bool WaitForOutput(const std::string& text);
   /// What has been read from the terminal so far.
   const std::string& Output() const { return output; }
-
-  /// Waits until a program has put the terminal in single-key mode; false
-  /// when that does not happen for long.
-  bool WaitUntilTakingSingleKeys() const;
 
   /// Takes whatever is in the terminal's input queue, typed but unread.
   /// Leaves the settings as they were.
