@@ -24,10 +24,16 @@ endfunction()
 # missing, naming the Debian packages that bring it, and adds each test of
 # TESTS as skipped for that reason. Tests defined elsewhere that need the
 # part are skipped for the same reason with quorvin_skip_for(<id> ...).
+# With REASON <why> instead of MISSING and DEBIAN, <why> is the reason as it
+# stands, for a part that needs others, whose reasons name their packages.
 function(quorvin_leave_out id part)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "" "MISSING" "DEBIAN;TESTS")
-  list(JOIN arg_DEBIAN " " packages)
-  set(reason "not found: ${arg_MISSING} (Debian: ${packages})")
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "MISSING;REASON" "DEBIAN;TESTS")
+  if(DEFINED arg_REASON)
+    set(reason "${arg_REASON}")
+  else()
+    list(JOIN arg_DEBIAN " " packages)
+    set(reason "not found: ${arg_MISSING} (Debian: ${packages})")
+  endif()
   message(STATUS "Left out: ${part}: ${reason}")
   set_property(GLOBAL PROPERTY QUORVIN_LEFT_OUT_${id} "${reason}")
   quorvin_skip_for(${id} ${arg_TESTS})

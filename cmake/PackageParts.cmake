@@ -4,11 +4,9 @@
 # tool, so where one cannot be built here the configure step stops, naming
 # what is missing and the Debian package that brings it, instead of making a
 # package with fewer files than its pages promise. Other builds leave such a
-# part out and say so (OptionalParts.cmake).
+# part out and say so (OptionalParts.cmake), and their package tests make no
+# package: they are skipped for the parts of QUORVIN_PACKAGE_MISSING_PARTS.
 option(QUORVIN_PACKAGE "Configure for the packages: stop where a part they hold is missing" OFF)
-if(NOT QUORVIN_PACKAGE)
-  return()
-endif()
 
 set(missing_parts "")
 if(NOT TARGET quorvin-trace)
@@ -37,7 +35,10 @@ if(NOT WIN32)
   endforeach()
 endif()
 
-if(missing_parts)
+# Each "<part>: <why> (Debian: <package>)".
+set_property(GLOBAL PROPERTY QUORVIN_PACKAGE_MISSING_PARTS "${missing_parts}")
+
+if(QUORVIN_PACKAGE AND missing_parts)
   list(JOIN missing_parts "\n  " missing_parts)
   message(FATAL_ERROR "A package holds every part, and these cannot be made here:\n"
     "  ${missing_parts}\n"

@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 #
 # Configures the project in TREE as on a machine without its optional parts,
-# then runs there the tests that stand for them, which need nothing built.
+# then runs there the tests that stand for them, which need nothing built,
+# and checks that no test there makes a package, which would lack a part.
 #   cmake -DSOURCE=<source> -DTREE=<scratch tree> -DGENERATOR=<generator>
 #         -DMAKE_PROGRAM=<build tool> -DCXX=<compiler> -P WithoutOptionalParts.cmake
 set(absent "${TREE}-absent-tool")
@@ -30,8 +31,9 @@ set(qemu "not found: qemu-system-x86_64 (QUORVIN_QEMU_SYSTEM_X86_64), busybox (Q
 set(sigrok "not found: sigrok-cli (QUORVIN_SIGROK_CLI) (Debian: sigrok-cli)")
 set(win32 "not found: i686-w64-mingw32-g++-posix (QUORVIN_I686_MINGW_CXX), wine (QUORVIN_I686_WINE) (Debian: g++-mingw-w64-i686 wine wine32:i386)")
 set(win64 "not found: x86_64-w64-mingw32-g++-posix (QUORVIN_X86_64_MINGW_CXX), wine (QUORVIN_X86_64_WINE) (Debian: g++-mingw-w64-x86-64 wine wine64)")
-set(lintian "not found: lintian (QUORVIN_LINTIAN) (Debian: lintian)")
 set(valgrind "not found: valgrind (QUORVIN_VALGRIND) (Debian: valgrind)")
+# A package holds quorvin-trace: the package tests make none without it.
+set(packages "quorvin-trace: ${cli11}")
 
 # One configure line for each part.
 set(configure_lines
@@ -40,8 +42,8 @@ set(configure_lines
   "-- Left out: the sigrok decoder's tests: ${sigrok}"
   "-- Left out: the 32-bit Windows build and its tests: ${win32}"
   "-- Left out: the 64-bit Windows build and its tests: ${win64}"
-  "-- Left out: package.DebianPackage.LintianReportsNoTag: ${lintian}"
-  "-- Left out: valgrind-tests: ${valgrind}")
+  "-- Left out: valgrind-tests: ${valgrind}"
+  "-- Left out: the Debian package and the tarball, and their tests: ${packages}")
 string(REPLACE "\n" ";" output_lines "${output}")
 list(FILTER output_lines INCLUDE REGEX "^-- Left out: ")
 set(failures "")
@@ -61,11 +63,10 @@ endforeach()
 set(skipped
   "trace-tool-tests: ${cli11}"
   "InstalledLayout.TheTraceToolStandsBesideTheProgram: ${cli11}"
-  "package.DebianPackage.TheTraceToolsManualPageRendersWithoutWarnings: ${cli11}"
   "sigrok-decoder-tests: ${sigrok}"
   "kernel-parport-tests: ${qemu}"
-  "package.DebianPackage.LintianReportsNoTag: ${lintian}"
   "valgrind-tests: ${valgrind}"
+  "package.linux: ${packages}"
   "docs.timing-diagrams: ${cli11}")
 foreach(suite unit-tests platform-tests program-tests imports zip readme-examples)
   list(APPEND skipped "windows-i686.${suite}: ${win32}" "windows-x86_64.${suite}: ${win64}")
@@ -96,6 +97,14 @@ foreach(entry IN LISTS skipped)
     string(APPEND failures "\n  ctest did not give the reason: ${entry}")
   endif()
 endforeach()
+
+# No test there makes a package.
+execute_process(
+  COMMAND "${CMAKE_CTEST_COMMAND}" --test-dir "${TREE}" -N -R "^package\\.linux-packages$"
+  OUTPUT_VARIABLE listed)
+if(NOT listed MATCHES "Total Tests: 0")
+  string(APPEND failures "\n  a test makes the Debian package and the tarball:\n${listed}")
+endif()
 
 # The pages' examples still run there: the checker is told which programs
 # the build left out, and why, and leaves out only the examples that need one.

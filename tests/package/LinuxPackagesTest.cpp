@@ -34,7 +34,6 @@ using testing_support::ScratchFolder;
 using testing_support::SplitLines;
 
 constexpr char kVersion[] = QUORVIN_VERSION;
-constexpr bool kHasTraceProgram = QUORVIN_HAS_TRACE_PROGRAM;
 
 ProgramResult RunTool(std::vector<std::string> command,
                       std::vector<std::pair<std::string, std::string>> environment = {},
@@ -239,11 +238,8 @@ TEST_F(DebianPackage, HoldsTheProgramItsLibrariesAndDocumentsWhereDebianKeepsThe
   ASSERT_EQ(listing.exitCode, 0) << listing.standardError;
   const std::map<std::string, std::string> files = FilesOfListing(listing.standardOutput);
 
-  std::set<std::string> programs = {"usr/bin/quorvin-probe"};
-  if (kHasTraceProgram) {
-    programs.insert("usr/bin/quorvin-trace");
-  }
-  EXPECT_EQ(Under(files, "usr/bin/"), programs);
+  EXPECT_EQ(Under(files, "usr/bin/"),
+            (std::set<std::string>{"usr/bin/quorvin-probe", "usr/bin/quorvin-trace"}));
   EXPECT_EQ(Under(files, "usr/lib/"),
             (std::set<std::string>{"usr/lib/quorvin/libio.so", "usr/lib/quorvin/sim/libio.so"}));
   for (const char* document : {
@@ -255,10 +251,10 @@ TEST_F(DebianPackage, HoldsTheProgramItsLibrariesAndDocumentsWhereDebianKeepsThe
            "usr/share/doc/quorvin-probe/doc/simulator.md",
            "usr/share/doc/quorvin-probe/doc/timing-write-cycle.svg",
            "usr/share/man/man1/quorvin-probe.1.gz",
+           "usr/share/man/man1/quorvin-trace.1.gz",
        }) {
     EXPECT_EQ(files.count(document), 1u) << document;
   }
-  EXPECT_EQ(files.count("usr/share/man/man1/quorvin-trace.1.gz"), kHasTraceProgram ? 1u : 0u);
   // Nothing for /etc or a service: the examples stay examples.
   EXPECT_EQ(Under(files, "usr/").size(), files.size());
   for (const auto& [path, attributes] : files) {
@@ -435,7 +431,7 @@ TEST_F(DebianPackage, EveryProgramHasItsManualPage) {
   for (const fs::directory_entry& entry : fs::directory_iterator(Unpacked() / "usr/bin")) {
     programs.insert(entry.path().filename().string());
   }
-  EXPECT_EQ(programs.count("quorvin-trace"), kHasTraceProgram ? 1u : 0u);
+  EXPECT_EQ(programs.count("quorvin-trace"), 1u);
   std::set<std::string> pages;
   for (const fs::directory_entry& entry :
        fs::directory_iterator(Unpacked() / "usr/share/man/man1")) {
