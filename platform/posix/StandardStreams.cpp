@@ -18,4 +18,7 @@ void OpenClosedStandardStreams() {
   }
 }
 
+// POSIX streams have no text mode: their bytes are the file's.
+void UseBinaryStandardStreams() {}
+
 }  // namespace platform

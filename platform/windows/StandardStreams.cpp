@@ -2,6 +2,11 @@
 
 #include "platform/StandardStreams.h"
 
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+
 namespace platform {
 
 // Nothing to do: a program started without a standard handle keeps the C
@@ -9,5 +14,10 @@ namespace platform {
 // place, and what is written there is dropped. The program tests start the
 // tool without standard output to hold this.
 void OpenClosedStandardStreams() {}
+
+void UseBinaryStandardStreams() {
+  _setmode(_fileno(stdin), _O_BINARY);
+  _setmode(_fileno(stdout), _O_BINARY);
+}
 
 }  // namespace platform

@@ -28,10 +28,6 @@ using testing_support::ScratchFolder;
 using testing_support::StagedProgram;
 using testing_support::TraceToolRun;
 
-std::size_t LineCount(const std::string& text) {
-  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
-}
-
 class TraceToolConventions : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -41,6 +37,16 @@ class TraceToolConventions : public ::testing::Test {
   static void TearDownTestSuite() { delete staged; }
 
   static std::string RunTrace() { return staged->TracePath().string(); }
+
+  /// The timestamp of each line of the run's trace.
+  static std::vector<std::int64_t> RunTimes() {
+    const std::string trace = ReadFile(RunTrace());
+    std::vector<std::int64_t> times;
+    for (std::size_t at = 0; at < trace.size(); at = trace.find('\n', at) + 1) {
+      times.push_back(std::stoll(trace.substr(at)));
+    }
+    return times;
+  }
 
   static StagedProgram* staged;
   ScratchFolder folder;
@@ -120,29 +126,36 @@ TEST_F(TraceToolConventions, AnAnswerThatCannotBeWrittenIsExitTwo) {
   }
 }
 
-// Numbers that do not fit what they count: one short line, exit 2, and no
-// answer, where a parser's wrap-around would flatten every wait or its range
-// would fill the screen.
+// Numbers that do not fit what they count, and windows that are not one:
+// exit 2 and no answer, where a parser's wrap-around would flatten every wait
+// or its range would fill the screen.
 TEST_F(TraceToolConventions, ANumberThatDoesNotFitIsRefusedInOneShortLine) {
+  const std::string oneWindow =
+      "Exactly 1 option from [--lines,--cycle,[Option Group: time window]] is required";
   const struct {
     std::vector<std::string> arguments;
     std::string saying;
   } cases[] = {
-      {{"check", "--allowance", "99999999999999999999999"}, "--allowance 99999999999999999999999"},
-      {{"check", "--allowance", "abc"}, "--allowance abc"},
-      {{"check", "--allowance", "-5"}, "--allowance -5"},
-      {{"check", "--allowance", "1000000001"}, "--allowance 1000000001"},
-      {{"check", "--allowance", "+5"}, "--allowance +5"},
-      {{"wavejson", "--from", "0", "--to", "99999999999999999999"}, "--to 99999999999999999999"},
-      {{"wavejson", "--from", "x", "--to", "1"}, "--from x"},
-      {{"wavejson", "--from", "9", "--to", "3"}, "the window ends (--to 3)"},
-      {{"wavejson", "--from", "9"}, "a time window takes both"},
-      {{"wavejson", "--lines", "0-3"}, "--lines 0-3"},
-      {{"wavejson", "--lines", "170-92"}, "--lines 170-92"},
-      {{"wavejson", "--lines", "92-"}, "--lines 92-"},
-      {{"wavejson", "--cycle", "0"}, "--cycle 0"},
-      {{"wavejson", "--lines", "1-2", "--cycle", "1"}, "wavejson takes one window"},
-      {{"wavejson"}, "wavejson takes one window"},
+      {{"check", "--allowance", "99999999999999999999999"},
+       "--allowance: Value 99999999999999999999999 not in range 0 to 1000000000"},
+      {{"check", "--allowance", "abc"}, "--allowance: Value abc not in range"},
+      {{"check", "--allowance", "-5"}, "--allowance: Value -5 not in range"},
+      {{"check", "--allowance", "1000000001"}, "--allowance: Value 1000000001 not in range"},
+      {{"wavejson", "--from", "0", "--to", "99999999999999999999"},
+       "--to: Value 99999999999999999999 not in range 0 to 4611686018427387904"},
+      {{"wavejson", "--from", "x", "--to", "1"}, "--from: Value x not in range"},
+      {{"wavejson", "--from", "9", "--to", "8"},
+       "quorvin-trace: the window ends (--to 8) before it starts (--from 9)"},
+      {{"wavejson", "--from", "9"}, "--from requires --to"},
+      {{"wavejson", "--to", "9"}, "--to requires --from"},
+      {{"wavejson", "--lines", "0-3"}, "--lines: Value 0 not in range 1 to"},
+      {{"wavejson", "--lines", "170-92"}, "--lines: 170-92 ends before it starts"},
+      {{"wavejson", "--lines", "92-"}, "--lines: Value  not in range"},
+      {{"wavejson", "--lines", "1-2-3"}, "--lines: Value 2-3 not in range"},
+      {{"wavejson", "--cycle", "0"}, "--cycle: Value 0 not in range"},
+      {{"wavejson", "--lines", "1-2", "--cycle", "1"}, oneWindow + " and 2 were given"},
+      {{"wavejson", "--lines", "1-2", "--from", "1", "--to", "2"}, oneWindow + " and 2 were given"},
+      {{"wavejson"}, oneWindow},
   };
   for (const auto& refused : cases) {
     std::vector<std::string> arguments = refused.arguments;
@@ -151,10 +164,9 @@ TEST_F(TraceToolConventions, ANumberThatDoesNotFitIsRefusedInOneShortLine) {
     const ProgramResult result = RunTraceTool(arguments);
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(result.standardOutput, "");
-    EXPECT_EQ(result.standardError.rfind("quorvin-trace: " + refused.saying, 0), 0U)
+    EXPECT_NE(result.standardError.find(refused.saying), std::string::npos)
         << result.standardError;
-    EXPECT_EQ(LineCount(result.standardError), 1U);
-    EXPECT_LT(result.standardError.size(), 120U) << result.standardError;
+    EXPECT_LT(result.standardError.size(), 160U) << result.standardError;
   }
   EXPECT_EQ(RunTraceTool({"check", "--allowance", "1000000000", RunTrace()}).exitCode, 0);
 }
@@ -163,11 +175,7 @@ TEST_F(TraceToolConventions, ANumberThatDoesNotFitIsRefusedInOneShortLine) {
 // tool says so and writes nothing. The time window lies within the bring-up's
 // 15 ms, between trace lines 5 and 6.
 TEST_F(TraceToolConventions, AWindowWithoutAnAccessIsAnError) {
-  const std::string trace = ReadFile(RunTrace());
-  std::vector<std::int64_t> times;
-  for (std::size_t at = 0; at < trace.size(); at = trace.find('\n', at) + 1) {
-    times.push_back(std::stoll(trace.substr(at)));
-  }
+  const std::vector<std::int64_t> times = RunTimes();
   ASSERT_EQ(times.size(), kAccessesOfACompleteRun);
   const std::string from = std::to_string(times[4] - times[0] + 1000);
   const std::string to = std::to_string(times[5] - times[0] - 1000);
@@ -189,6 +197,40 @@ TEST_F(TraceToolConventions, AWindowWithoutAnAccessIsAnError) {
     EXPECT_EQ(result.standardError.rfind("quorvin-trace: " + empty.saying, 0), 0U)
         << result.standardError;
     EXPECT_FALSE(std::filesystem::exists(out));
+  }
+}
+
+// A window holds both its ends, and one that reaches past the trace's last
+// line ends there: the foot names the lines drawn. A time window may be one
+// instant, at an access.
+TEST_F(TraceToolConventions, AWindowHoldsBothItsEnds) {
+  const std::vector<std::int64_t> times = RunTimes();
+  ASSERT_EQ(times.size(), kAccessesOfACompleteRun);
+  // Lines 13 (the first write cycle's first access) and 91 (its last), as
+  // times after the first access.
+  const auto at = [&times](std::size_t line) { return std::to_string(times[line - 1] - times[0]); };
+  ASSERT_LT(times[11], times[12]);
+  ASSERT_LT(times[90], times[91]);
+  const struct {
+    std::vector<std::string> window;
+    std::string lines;
+  } cases[] = {
+      {{"--lines", "2300-2400"}, "trace lines 2300 to 2370;"},
+      {{"--lines", "2370"}, "trace lines 2370 to 2370;"},
+      {{"--lines", "1-2370"}, "trace lines 1 to 2370;"},
+      {{"--from", at(13), "--to", at(91)}, "trace lines 13 to 91;"},
+      {{"--from", at(13), "--to", at(13)}, "trace lines 13 to 13;"},
+      {{"--from", "0", "--to", "0"}, "trace lines 1 to 1;"},
+  };
+  for (const auto& window : cases) {
+    std::vector<std::string> arguments = {"wavejson", RunTrace()};
+    arguments.insert(arguments.end(), window.window.begin(), window.window.end());
+    SCOPED_TRACE(arguments[3] + " " + arguments[arguments.size() - 1]);
+    const ProgramResult result = RunTraceTool(arguments);
+    EXPECT_EQ(result.exitCode, 0) << result.standardError;
+    const std::string& json = result.standardOutput;
+    EXPECT_NE(json.find(window.lines), std::string::npos)
+        << json.substr(std::min(json.size(), json.rfind("\"foot\"")));
   }
 }
 

@@ -17,11 +17,6 @@ namespace trace {
 
 namespace {
 
-/// Everything that reads a trace counts in nanoseconds since its first
-/// access, and adds to such counts (a VCD spreads equal times 1 ns apart):
-/// a trace longer than this would overflow them.
-constexpr std::uint64_t kLongestSpan = std::uint64_t{1} << 62;
-
 /// `later` - `first` for `later` >= `first`, which fits 64 unsigned bits
 /// even where the signed difference does not.
 std::uint64_t SpanSinceFirst(std::int64_t first, std::int64_t later) {
@@ -194,8 +189,10 @@ TraceReading ParseTrace(std::string_view text) {
                   std::to_string(lineNumber - 1) + ": timestamps never go back");
     }
     if (!reading.accesses.empty() &&
-        SpanSinceFirst(reading.accesses.front().nanoseconds, access.nanoseconds) > kLongestSpan) {
-      return fail("timestamp " + std::to_string(access.nanoseconds) + " is more than 2^62 ns after " +
+        SpanSinceFirst(reading.accesses.front().nanoseconds, access.nanoseconds) >
+            static_cast<std::uint64_t>(kLongestSpanNanoseconds)) {
+      return fail("timestamp " + std::to_string(access.nanoseconds) +
+                  " is more than 2^62 ns after " +
                   std::to_string(reading.accesses.front().nanoseconds) +
                   " on line 1: no run lasts 146 years");
     }

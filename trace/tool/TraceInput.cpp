@@ -20,15 +20,14 @@ trace::TraceReading ReadStandardInput() {
 
 }  // namespace
 
-std::string TraceName(const std::string& path) {
-  return path == "-" ? "standard input" : path;
-}
+std::string TraceName(const std::string& path) { return path == "-" ? "standard input" : path; }
 
 bool ReadTraceOrSay(const std::string& path, trace::TraceReading& reading) {
   reading = path == "-" ? ReadStandardInput() : trace::ReadTraceFile(path);
   if (!reading.Ok()) {
-    std::cerr << "quorvin-trace: " << (reading.errorLine > 0 ? TraceName(path) + ": " : std::string())
-              << reading.error << '\n';
+    std::cerr << "quorvin-trace: "
+              << (reading.errorLine > 0 ? TraceName(path) + ": " : std::string()) << reading.error
+              << '\n';
     return false;
   }
   return true;

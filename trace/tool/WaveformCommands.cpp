@@ -26,9 +26,9 @@ int Finish(const std::string& failure) {
 }
 
 std::string Span(const char* what, std::int64_t first, std::int64_t last) {
-  return first == last ? std::string(what) + " " + std::to_string(first)
-                       : std::string(what) + "s " + std::to_string(first) + " to " +
-                             std::to_string(last);
+  return first == last
+             ? std::string(what) + " " + std::to_string(first)
+             : std::string(what) + "s " + std::to_string(first) + " to " + std::to_string(last);
 }
 
 /// The window in the times the diagram is drawn on, or why there is none:

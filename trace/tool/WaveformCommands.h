@@ -27,5 +27,4 @@ struct WindowRequest {
 /// `wavejson [TRACE] (--from NS --to NS | --lines A-B | --cycle N[-M]) [-o
 /// OUT.json]`; a window without a port access in it is an error. Returns the
 /// exit code.
-int RunWaveJson(const std::string& tracePath, WindowRequest window,
-                const std::string& outputPath);
+int RunWaveJson(const std::string& tracePath, WindowRequest window, const std::string& outputPath);

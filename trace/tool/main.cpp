@@ -5,82 +5,31 @@
 
 #include <CLI/CLI.hpp>
 
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
-
 #include <cstdint>
-#include <cstdio>
 #include <iostream>
 #include <limits>
 #include <string>
 
 #include "ExitCodes.h"
-#include "NumberArgument.h"
+#include "SpanOption.h"
 #include "TextCommands.h"
 #include "WaveformCommands.h"
+#include "platform/StandardStreams.h"
 #include "trace/RunCheck.h"
+#include "trace/TraceReader.h"
 
 namespace {
 
-constexpr std::int64_t kLargest = std::numeric_limits<std::int64_t>::max();
 /// An allowance beyond the longest wait of the run (20 ms) already passes
 /// every wait; one second is far past any that makes sense.
 constexpr std::int64_t kLargestAllowance = 1000000000;
-
-int Refuse(const std::string& what) {
-  std::cerr << "quorvin-trace: " << what << '\n';
-  return kExitBadInput;
-}
-
-/// The window of `wavejson` from its options: exactly one of a time window,
-/// trace lines or bus cycles.
-int ChooseWindow(const std::string& from, const std::string& to, const std::string& lines,
-                 const std::string& cycles, WindowRequest& window) {
-  const int kinds = (from.empty() && to.empty() ? 0 : 1) + (lines.empty() ? 0 : 1) +
-                    (cycles.empty() ? 0 : 1);
-  if (kinds != 1) {
-    return Refuse("wavejson takes one window: --from NS --to NS, --lines A-B or --cycle N[-M]");
-  }
-  if (!lines.empty()) {
-    window.by = WindowRequest::By::Lines;
-    return ParseRange(lines, 1, kLargest, window.first, window.last)
-               ? kExitOk
-               : Refuse("--lines " + lines + ": expected trace lines A-B, from 1, A <= B");
-  }
-  if (!cycles.empty()) {
-    window.by = WindowRequest::By::Cycles;
-    return ParseRange(cycles, 1, kLargest, window.first, window.last)
-               ? kExitOk
-               : Refuse("--cycle " + cycles + ": expected a bus cycle N or cycles N-M, from 1");
-  }
-  window.by = WindowRequest::By::Time;
-  if (from.empty() || to.empty()) {
-    return Refuse("a time window takes both --from and --to");
-  }
-  if (!ParseWholeNumber(from, 0, kLargest, window.first)) {
-    return Refuse("--from " + from + ": expected whole nanoseconds after the first access");
-  }
-  if (!ParseWholeNumber(to, 0, kLargest, window.last)) {
-    return Refuse("--to " + to + ": expected whole nanoseconds after the first access");
-  }
-  if (window.last < window.first) {
-    return Refuse("the window ends (--to " + to + ") before it starts (--from " + from + ")");
-  }
-  return kExitOk;
-}
+constexpr std::int64_t kLargestCount = std::numeric_limits<std::int64_t>::max();
 
 }  // namespace
 
 int main(int argc, char** argv) {
-#ifdef _WIN32
-  // A trace and what is made of it are bytes, as in their files: text mode
-  // would take a CR LF a trace must not have for its LF on the way in, and
-  // write each LF as CR LF on the way out.
-  _setmode(_fileno(stdin), _O_BINARY);
-  _setmode(_fileno(stdout), _O_BINARY);
-#endif
+  // A trace and what is made of it are bytes, as in their files.
+  platform::UseBinaryStandardStreams();
   CLI::App app{"Reads a port trace of the Quorvin programmer (QUORVIN_TRACE) and shows it"};
   app.require_subcommand(1);
   app.set_version_flag("--version", "quorvin-trace " QUORVIN_VERSION);
@@ -103,9 +52,12 @@ int main(int argc, char** argv) {
       "Compares the trace with the complete run of quorvin-probe; exit 0 when it matches, 1 "
       "when not (the first difference is shown), 2 when the trace cannot be read");
   check->add_option("TRACE", tracePath, traceHelp)->required();
-  std::string allowance = std::to_string(trace::kWaitAllowanceNanoseconds);
-  check->add_option("--allowance", allowance,
-                    "how many ns short of its length a wait may show, 0 to 1000000000")
+  std::int64_t allowance = trace::kWaitAllowanceNanoseconds;
+  check
+      ->add_option("--allowance", allowance,
+                   "how many ns short of its length a wait may show, 0 to " +
+                       std::to_string(kLargestAllowance))
+      ->check(CLI::Range(std::int64_t{0}, kLargestAllowance))
       ->capture_default_str();
 
   CLI::App* vcd = app.add_subcommand(
@@ -124,15 +76,28 @@ int main(int argc, char** argv) {
   CLI::App* wavejson = app.add_subcommand(
       "wavejson", "Writes a window of the trace as WaveDrom WaveJSON, one step per access");
   wavejson->add_option("TRACE", tracePath, traceHelp)->required();
-  std::string from;
-  std::string to;
-  std::string lines;
-  std::string cycles;
-  wavejson->add_option("--from", from, "start of a time window, ns after the first access");
-  wavejson->add_option("--to", to, "end of a time window, ns after the first access");
-  wavejson->add_option("--lines", lines, "the window as trace lines A-B, both included");
-  wavejson->add_option("--cycle", cycles,
-                       "the window as bus cycle N, or cycles N-M, as decode numbers them");
+  // One window of three kinds; a time window has both its ends.
+  CLI::Option_group* window = wavejson->add_option_group("window", "the part of the trace shown");
+  window->require_option(1);
+  CLI::Option_group* time = window->add_option_group("time window");
+  std::int64_t from = 0;
+  std::int64_t to = 0;
+  const CLI::Range timeRange(std::int64_t{0}, trace::kLongestSpanNanoseconds);
+  CLI::Option* fromOption =
+      time->add_option("--from", from, "start of a time window, ns after the first access")
+          ->check(timeRange);
+  CLI::Option* toOption =
+      time->add_option("--to", to, "end of a time window, ns after the first access")
+          ->check(timeRange);
+  fromOption->needs(toOption);
+  toOption->needs(fromOption);
+  Span lines;
+  CLI::Option* linesOption = AddSpanOption(*window, "--lines", lines, kLargestCount, "A-B",
+                                           "the window as trace lines A-B, both included");
+  Span cycles;
+  CLI::Option* cyclesOption =
+      AddSpanOption(*window, "--cycle", cycles, kLargestCount, "N[-M]",
+                    "the window as bus cycle N, or cycles N-M, as decode numbers them");
   wavejson->add_option("-o,--output", outputPath,
                        "the JSON file to write (default: standard output)");
 
@@ -149,21 +114,23 @@ int main(int argc, char** argv) {
     return RunDecode(tracePath, decodeOptions);
   }
   if (check->parsed()) {
-    std::int64_t allowanceNanoseconds = 0;
-    if (!ParseWholeNumber(allowance, 0, kLargestAllowance, allowanceNanoseconds)) {
-      return Refuse("--allowance " + allowance + ": expected whole nanoseconds from 0 to " +
-                    std::to_string(kLargestAllowance));
-    }
-    return RunCheck(tracePath, allowanceNanoseconds);
+    return RunCheck(tracePath, allowance);
   }
   if (vcd->parsed()) {
     return RunVcd(tracePath, outputPath,
                   pins ? trace::SignalView::Pins : trace::SignalView::Registers, savePath);
   }
-  WindowRequest window;
-  const int chosen = ChooseWindow(from, to, lines, cycles, window);
-  if (chosen != kExitOk) {
-    return chosen;
+  WindowRequest request;
+  if (linesOption->count() > 0) {
+    request = {WindowRequest::By::Lines, lines.first, lines.last};
+  } else if (cyclesOption->count() > 0) {
+    request = {WindowRequest::By::Cycles, cycles.first, cycles.last};
+  } else if (to < from) {
+    std::cerr << "quorvin-trace: the window ends (--to " << to << ") before it starts (--from "
+              << from << ")\n";
+    return kExitBadInput;
+  } else {
+    request = {WindowRequest::By::Time, from, to};
   }
-  return RunWaveJson(tracePath, window, outputPath);
+  return RunWaveJson(tracePath, request, outputPath);
 }

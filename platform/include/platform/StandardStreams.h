@@ -9,4 +9,9 @@ namespace platform {
 /// can never take its place and receive what is meant for the console.
 void OpenClosedStandardStreams();
 
+/// Makes standard input and output carry bytes as they are, as a file does:
+/// where the C runtime translates line ends (Windows text mode takes CR LF in
+/// for LF and writes each LF out as CR LF), it no longer does.
+void UseBinaryStandardStreams();
+
 }  // namespace platform

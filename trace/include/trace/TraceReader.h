@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,12 @@
 #include "trace/PortAccess.h"
 
 namespace trace {
+
+/// Everything that reads a trace counts in nanoseconds since its first
+/// access, and adds to such counts (a VCD spreads equal times 1 ns apart):
+/// no timestamp lies further than this after the first, so that they never
+/// overflow.
+constexpr std::int64_t kLongestSpanNanoseconds = std::int64_t{1} << 62;
 
 /// A trace, or why it could not be read.
 struct TraceReading {
