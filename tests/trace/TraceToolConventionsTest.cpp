@@ -54,6 +54,10 @@ class TraceToolConventions : public ::testing::Test {
 
 StagedProgram* TraceToolConventions::staged = nullptr;
 
+std::size_t LineCount(const std::string& text) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
 TEST(TraceToolVersion, SaysItsNameAndVersion) {
   const ProgramResult result = RunTraceTool({"--version"});
   EXPECT_EQ(result.exitCode, 0);
@@ -127,8 +131,8 @@ TEST_F(TraceToolConventions, AnAnswerThatCannotBeWrittenIsExitTwo) {
 }
 
 // Numbers that do not fit what they count, and windows that are not one:
-// exit 2 and no answer, where a parser's wrap-around would flatten every wait
-// or its range would fill the screen.
+// one short line, as the tool's own, exit 2 and no answer, where a parser's
+// wrap-around would flatten every wait or its range would fill the screen.
 TEST_F(TraceToolConventions, ANumberThatDoesNotFitIsRefusedInOneShortLine) {
   const std::string oneWindow =
       "Exactly 1 option from [--lines,--cycle,[Option Group: time window]] is required";
@@ -145,7 +149,7 @@ TEST_F(TraceToolConventions, ANumberThatDoesNotFitIsRefusedInOneShortLine) {
        "--to: Value 99999999999999999999 not in range 0 to 4611686018427387904"},
       {{"wavejson", "--from", "x", "--to", "1"}, "--from: Value x not in range"},
       {{"wavejson", "--from", "9", "--to", "8"},
-       "quorvin-trace: the window ends (--to 8) before it starts (--from 9)"},
+       "the window ends (--to 8) before it starts (--from 9)"},
       {{"wavejson", "--from", "9"}, "--from requires --to"},
       {{"wavejson", "--to", "9"}, "--to requires --from"},
       {{"wavejson", "--lines", "0-3"}, "--lines: Value 0 not in range 1 to"},
@@ -156,6 +160,9 @@ TEST_F(TraceToolConventions, ANumberThatDoesNotFitIsRefusedInOneShortLine) {
       {{"wavejson", "--lines", "1-2", "--cycle", "1"}, oneWindow + " and 2 were given"},
       {{"wavejson", "--lines", "1-2", "--from", "1", "--to", "2"}, oneWindow + " and 2 were given"},
       {{"wavejson"}, oneWindow},
+      // A byte that would break the line, as the parser quotes it.
+      {{"check", "--allowance", "1\n2"}, "--allowance: Value 1\\n2 not in range"},
+      {{"decode", "x\ny"}, "The following argument was not expected: x\\ny"},
   };
   for (const auto& refused : cases) {
     std::vector<std::string> arguments = refused.arguments;
@@ -164,9 +171,10 @@ TEST_F(TraceToolConventions, ANumberThatDoesNotFitIsRefusedInOneShortLine) {
     const ProgramResult result = RunTraceTool(arguments);
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(result.standardOutput, "");
-    EXPECT_NE(result.standardError.find(refused.saying), std::string::npos)
+    EXPECT_EQ(result.standardError.rfind("quorvin-trace: " + refused.saying, 0), 0U)
         << result.standardError;
-    EXPECT_LT(result.standardError.size(), 160U) << result.standardError;
+    EXPECT_EQ(LineCount(result.standardError), 1U) << result.standardError;
+    EXPECT_LT(result.standardError.size(), 120U) << result.standardError;
   }
   EXPECT_EQ(RunTraceTool({"check", "--allowance", "1000000000", RunTrace()}).exitCode, 0);
 }

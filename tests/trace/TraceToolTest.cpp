@@ -401,15 +401,30 @@ TEST_F(TraceToolTest, BadInputIsOneMessageAndExitTwo) {
   }
 }
 
+// Each option's help names the kind of its value as the manual page does,
+// never the parser's own TEXT or INT.
 TEST(TraceTool, EverySubcommandHasItsHelp) {
-  for (const char* command : {"decode", "check", "vcd", "wavejson"}) {
-    SCOPED_TRACE(command);
-    const ProgramResult result = RunTraceTool({command, "--help"});
+  const struct {
+    const char* command;
+    std::vector<std::string> options;
+  } commands[] = {
+      {"decode", {"--operations", "--accesses"}},
+      {"check", {"--allowance NS=200"}},
+      {"vcd", {"-o,--output FILE", "--pins", "--gtkw FILE"}},
+      {"wavejson", {"--from NS", "--to NS", "--lines A-B", "--cycle N[-M]", "-o,--output FILE"}},
+  };
+  for (const auto& command : commands) {
+    SCOPED_TRACE(command.command);
+    const ProgramResult result = RunTraceTool({command.command, "--help"});
+    const std::string& help = result.standardOutput;
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_NE(result.standardOutput.find(std::string("quorvin-trace ") + command),
-              std::string::npos)
-        << result.standardOutput;
-    EXPECT_NE(result.standardOutput.find("TRACE"), std::string::npos);
+    EXPECT_NE(help.find(std::string("quorvin-trace ") + command.command), std::string::npos)
+        << help;
+    EXPECT_NE(help.find("TRACE"), std::string::npos);
+    for (const std::string& option : command.options) {
+      EXPECT_NE(help.find("  " + option + " "), std::string::npos) << option << " in\n" << help;
+    }
+    EXPECT_FALSE(std::regex_search(help, std::regex(R"(\b(TEXT|INT)\b)"))) << help;
   }
   const ProgramResult overview = RunTraceTool({"--help"});
   EXPECT_EQ(overview.exitCode, 0);

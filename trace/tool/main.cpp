@@ -15,6 +15,7 @@
 #include "TextCommands.h"
 #include "WaveformCommands.h"
 #include "platform/StandardStreams.h"
+#include "portio/common/SettingValue.h"
 #include "trace/RunCheck.h"
 #include "trace/TraceReader.h"
 
@@ -25,22 +26,41 @@ namespace {
 constexpr std::int64_t kLargestAllowance = 1000000000;
 constexpr std::int64_t kLargestCount = std::numeric_limits<std::int64_t>::max();
 
+/// A fault CLI11 finds, said as the tool says its own: one line after the
+/// tool's name, a byte that would break the line escaped as in a path.
+std::string OneLineFault(const CLI::App*, const CLI::Error& error) {
+  return "quorvin-trace: " + portio::ShownPath(error.what()) + "\n";
+}
+
+/// `lowest` to `highest`, which the help states in its own words beside the
+/// value's kind.
+CLI::Range Within(std::int64_t lowest, std::int64_t highest) {
+  CLI::Range range(lowest, highest);
+  range.description("");
+  return range;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   // A trace and what is made of it are bytes, as in their files.
   platform::UseBinaryStandardStreams();
   CLI::App app{"Reads a port trace of the Quorvin programmer (QUORVIN_TRACE) and shows it"};
+  app.failure_message(OneLineFault);
   app.require_subcommand(1);
   app.set_version_flag("--version", "quorvin-trace " QUORVIN_VERSION);
 
   std::string tracePath;
   std::string outputPath = "-";
   const char* traceHelp = "the trace file (- for standard input)";
+  // The kinds of value, as the manual page names them.
+  const char* kTrace = "";
+  const char* kFile = "FILE";
+  const char* kNanoseconds = "NS";
 
   CLI::App* decode = app.add_subcommand(
       "decode", "Shows the trace as chip commands, bus cycles and waits, one line each");
-  decode->add_option("TRACE", tracePath, traceHelp)->required();
+  decode->add_option("TRACE", tracePath, traceHelp)->type_name(kTrace)->required();
   trace::DecodeOptions decodeOptions;
   decode->add_flag("--operations", decodeOptions.operations,
                    "also the programmer's operations under each cycle");
@@ -51,19 +71,21 @@ int main(int argc, char** argv) {
       "check",
       "Compares the trace with the complete run of quorvin-probe; exit 0 when it matches, 1 "
       "when not (the first difference is shown), 2 when the trace cannot be read");
-  check->add_option("TRACE", tracePath, traceHelp)->required();
+  check->add_option("TRACE", tracePath, traceHelp)->type_name(kTrace)->required();
   std::int64_t allowance = trace::kWaitAllowanceNanoseconds;
   check
       ->add_option("--allowance", allowance,
                    "how many ns short of its length a wait may show, 0 to " +
                        std::to_string(kLargestAllowance))
-      ->check(CLI::Range(std::int64_t{0}, kLargestAllowance))
+      ->type_name(kNanoseconds)
+      ->check(Within(0, kLargestAllowance))
       ->capture_default_str();
 
   CLI::App* vcd = app.add_subcommand(
       "vcd", "Writes the trace as a Value Change Dump (1 ns timescale) for GTKWave or PulseView");
-  vcd->add_option("TRACE", tracePath, traceHelp)->required();
-  vcd->add_option("-o,--output", outputPath, "the VCD file to write (default: standard output)");
+  vcd->add_option("TRACE", tracePath, traceHelp)->type_name(kTrace)->required();
+  vcd->add_option("-o,--output", outputPath, "the VCD file to write (default: standard output)")
+      ->type_name(kFile);
   bool pins = false;
   vcd->add_flag("--pins", pins,
                 "the levels on the 25-pin connector, as a logic analyzer on the cable sees "
@@ -71,23 +93,26 @@ int main(int argc, char** argv) {
   std::string savePath;
   vcd->add_option("--gtkw", savePath,
                   "also a GTKWave save file that opens the VCD with its signals grouped in "
-                  "wiring order, on the first write cycle (gtkwave OUT.vcd OUT.gtkw)");
+                  "wiring order, on the first write cycle (gtkwave OUT.vcd OUT.gtkw)")
+      ->type_name(kFile);
 
   CLI::App* wavejson = app.add_subcommand(
       "wavejson", "Writes a window of the trace as WaveDrom WaveJSON, one step per access");
-  wavejson->add_option("TRACE", tracePath, traceHelp)->required();
+  wavejson->add_option("TRACE", tracePath, traceHelp)->type_name(kTrace)->required();
   // One window of three kinds; a time window has both its ends.
   CLI::Option_group* window = wavejson->add_option_group("window", "the part of the trace shown");
   window->require_option(1);
   CLI::Option_group* time = window->add_option_group("time window");
   std::int64_t from = 0;
   std::int64_t to = 0;
-  const CLI::Range timeRange(std::int64_t{0}, trace::kLongestSpanNanoseconds);
+  const CLI::Range timeRange = Within(0, trace::kLongestSpanNanoseconds);
   CLI::Option* fromOption =
       time->add_option("--from", from, "start of a time window, ns after the first access")
+          ->type_name(kNanoseconds)
           ->check(timeRange);
   CLI::Option* toOption =
       time->add_option("--to", to, "end of a time window, ns after the first access")
+          ->type_name(kNanoseconds)
           ->check(timeRange);
   fromOption->needs(toOption);
   toOption->needs(fromOption);
@@ -98,8 +123,9 @@ int main(int argc, char** argv) {
   CLI::Option* cyclesOption =
       AddSpanOption(*window, "--cycle", cycles, kLargestCount, "N[-M]",
                     "the window as bus cycle N, or cycles N-M, as decode numbers them");
-  wavejson->add_option("-o,--output", outputPath,
-                       "the JSON file to write (default: standard output)");
+  wavejson
+      ->add_option("-o,--output", outputPath, "the JSON file to write (default: standard output)")
+      ->type_name(kFile);
 
   try {
     app.parse(argc, argv);
