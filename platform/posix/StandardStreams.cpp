@@ -3,6 +3,7 @@
 #include "platform/StandardStreams.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,5 +21,12 @@ void OpenClosedStandardStreams() {
 
 // POSIX streams have no text mode: their bytes are the file's.
 void UseBinaryStandardStreams() {}
+
+bool StandardInputReads(const std::string& path) {
+  struct stat input {};
+  struct stat file {};
+  return fstat(STDIN_FILENO, &input) == 0 && stat(path.c_str(), &file) == 0 &&
+         input.st_dev == file.st_dev && input.st_ino == file.st_ino;
+}
 
 }  // namespace platform

@@ -22,9 +22,10 @@ endif()
 file(WRITE "${WORK_DIR}/seeds/truncated" "100 out 0378 00\n200 out 037A 0")
 file(WRITE "${WORK_DIR}/seeds/backwards" "100 out 0378 00\n50 in 0379 87\n")
 file(WRITE "${WORK_DIR}/seeds/unknown-port" "100 out 03BC 00\n")
-# Timestamps at the ends of the 64-bit range: the span that is refused, and
-# one within it whose 15 ms wait and strobe sit next to the largest count.
-file(WRITE "${WORK_DIR}/seeds/whole-range" "-9223372036854775808 out 037A 04\n9223372036854775807 in 0379 C7\n")
+# Timestamps at the ends of the range a trace takes: the span that is
+# refused, and one within it whose 15 ms wait and strobe sit next to the
+# largest count.
+file(WRITE "${WORK_DIR}/seeds/whole-range" "0 out 037A 04\n9223372036854775807 in 0379 C7\n")
 file(WRITE "${WORK_DIR}/seeds/near-the-end" "9223372036854700000 out 037A 04\n9223372036854715001 in 0379 C7\n9223372036854715002 out 037A 06\n9223372036854715003 out 037A 0E\n9223372036854716004 out 037A 06\n9223372036854775807 out 037A 04\n")
 file(WRITE "${WORK_DIR}/seeds/read-back" "1 out 037A 04\n2 out 0378 02\n3 out 0378 06\n4 in 0379 87\n5 out 0378 04\n")
 

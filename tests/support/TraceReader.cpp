@@ -2,14 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "ProgramRunner.h"
 #include "trace/TraceReader.h"
 
 namespace testing_support {
 
 std::vector<TracedAccess> ReadTrace(const std::filesystem::path& file) {
-  const trace::TraceReading reading = trace::ReadTraceFile(file.string());
+  std::ifstream in(file, std::ios::binary);
+  EXPECT_TRUE(in) << file.string() << " cannot be opened";
+  const trace::TraceReading reading = trace::ReadTrace(in);
   EXPECT_TRUE(reading.Ok()) << file.string() << ": " << reading.error;
+  EXPECT_EQ(reading.cutLine, 0U) << file.string() << ": the last line is cut";
   return reading.accesses;
 }
 

@@ -119,9 +119,12 @@ TEST_F(TraceToolConventions, AnAnswerThatCannotBeWrittenIsExitTwo) {
       {"check", RunTrace()},
       {"check", cutShort},
       {"vcd", RunTrace()},
-      {"wavejson", RunTrace(), "--lines", "1-10"}};
+      {"wavejson", RunTrace(), "--lines", "1-10"},
+      {"--help"},
+      {"--version"},
+      {"check", "--help"}};
   for (const std::vector<std::string>& command : commands) {
-    SCOPED_TRACE(command[0] + " " + command[1]);
+    SCOPED_TRACE(command[0] + " " + command.back());
     ProgramRun run = TraceToolRun(command);
     run.standardOutput = ProgramRun::Output::Failing;
     const ProgramResult result = RunProgram(run);

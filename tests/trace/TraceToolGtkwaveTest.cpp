@@ -234,6 +234,7 @@ TEST_F(TraceToolGtkwave, RefusesASaveFileThatCannotOpenItsVcd) {
       {"the same name", "run.vcd", "run.vcd"},
       {"the same file by another name", "run.vcd", "./run.vcd"},
       {"the same file through a link", "run.vcd", "alias.gtkw"},
+      {"a link to where the VCD is made", "new.vcd", "ahead.gtkw"},
       {"a quote in the VCD's name", "run\".vcd", "run.gtkw"},
       {"a line break in the VCD's name", "run\n.vcd", "run.gtkw"},
   };
@@ -242,6 +243,7 @@ TEST_F(TraceToolGtkwave, RefusesASaveFileThatCannotOpenItsVcd) {
     const ScratchFolder here;
     const std::filesystem::path vcd = here.Write("run.vcd", "what was here before\n");
     std::filesystem::create_symlink("run.vcd", here.Path() / "alias.gtkw");
+    std::filesystem::create_symlink("new.vcd", here.Path() / "ahead.gtkw");
     ProgramRun run =
         TraceToolRun({"vcd", staged->TracePath().string(), "-o", pair.vcd, "--gtkw", pair.save});
     run.workingDirectory = here.Path();
@@ -256,7 +258,7 @@ TEST_F(TraceToolGtkwave, RefusesASaveFileThatCannotOpenItsVcd) {
       names.push_back(entry.path().filename().string());
     }
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"alias.gtkw", "run.vcd"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"ahead.gtkw", "alias.gtkw", "run.vcd"}));
   }
 }
 

@@ -365,21 +365,24 @@ TEST_F(TraceToolTest, AnOutputThatCannotBeMadeIsNamed) {
 // Every subcommand on input it cannot read: one line naming the file and the
 // trace line, exit status 2, nothing on standard output.
 TEST_F(TraceToolTest, BadInputIsOneMessageAndExitTwo) {
-  const std::string truncated =
-      folder.Write("truncated.trace", "100 out 0378 00\n200 out 037A 0").string();
+  const std::string negative =
+      folder.Write("negative.trace", "100 out 0378 00\n-200 out 037A 09\n").string();
+  // A name with a line break in it is shown escaped, on the one line.
   const std::string backwards =
-      folder.Write("backwards.trace", "100 out 0378 00\n200 out 037A 09\n150 out 0378 01\n")
+      folder.Write("back\nwards.trace", "100 out 0378 00\n200 out 037A 09\n150 out 0378 01\n")
           .string();
+  const std::string shownBackwards = (folder.Path() / "back\\nwards.trace").string();
   const std::string binary = folder.Copy(QUORVIN_TRACE_TOOL, "binary.trace").string();
   const std::string missing = (folder.Path() / "missing.trace").string();
   const struct {
     std::string path;
     std::string message;
   } inputs[] = {
-      {truncated, truncated + ": line 2: no line end: the trace is cut short"},
-      {backwards, backwards + ": line 3: timestamp 150 is earlier than 200 on line 2"},
+      {negative, negative + ": line 2: the timestamp is negative"},
+      {backwards, shownBackwards + ": line 3: timestamp 150 is earlier than 200 on line 2"},
       {binary, binary + ": line 1: byte 0x7F is not text"},
       {missing, "cannot open " + missing + ": No such file or directory"},
+      {folder.Path().string(), "cannot read " + folder.Path().string() + ": it is a folder"},
   };
   const std::string out = (folder.Path() / "out").string();
   const std::vector<std::vector<std::string>> commands = {

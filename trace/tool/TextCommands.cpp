@@ -23,7 +23,14 @@ int RunCheck(const std::string& tracePath, std::int64_t allowanceNanoseconds) {
   if (!ReadTraceOrSay(tracePath, reading)) {
     return kExitBadInput;
   }
-  const trace::CheckResult result = trace::CheckCompleteRun(reading.accesses, allowanceNanoseconds);
+  trace::CheckResult result = trace::CheckCompleteRun(reading.accesses, allowanceNanoseconds);
+  // The lines before a cut may be the whole run: the cut line is then more.
+  if (result.matches && reading.cutLine > 0) {
+    result.matches = false;
+    result.line = reading.cutLine;
+    result.message = "line " + std::to_string(reading.cutLine) +
+                     ": expected the end of the run, found a cut line";
+  }
   const std::string name = TraceName(tracePath);
   if (result.matches) {
     std::cout << name << ": the complete run: " << trace::kCompleteRunWrites << " writes, "

@@ -10,6 +10,7 @@
 #include "ExitCodes.h"
 #include "OutputFile.h"
 #include "TraceInput.h"
+#include "portio/common/SettingValue.h"
 #include "trace/BusCycles.h"
 #include "trace/GtkwaveSave.h"
 #include "trace/VcdWriter.h"
@@ -81,17 +82,13 @@ std::string DumpFileName(const std::string& vcdPath) {
   return failed ? vcdPath : absolute.lexically_normal().string();
 }
 
-/// Whether the two names lead to one file, which the save file would write
-/// over the VCD it names: the same name, or names of a file already there.
-bool SameFile(const std::string& first, const std::string& second) {
-  std::error_code firstFailed;
-  std::error_code secondFailed;
-  const std::filesystem::path a = std::filesystem::absolute(first, firstFailed).lexically_normal();
-  const std::filesystem::path b =
-      std::filesystem::absolute(second, secondFailed).lexically_normal();
-  std::error_code missing;  // neither there yet: only their names can be one
-  return first == second || (!firstFailed && !secondFailed && a == b) ||
-         std::filesystem::equivalent(first, second, missing);
+/// Why an output may not be written: it would write over the trace it is
+/// made from, which is read whole before anything is written.
+std::string OverTheTrace(const std::string& tracePath, const std::string& outputPath) {
+  return OverwritesTrace(outputPath, tracePath)
+             ? portio::ShownPath(outputPath) + ": the output would write over the trace " +
+                   TraceName(tracePath)
+             : std::string();
 }
 
 }  // namespace
@@ -101,13 +98,20 @@ int RunVcd(const std::string& tracePath, const std::string& outputPath, trace::S
   if (!savePath.empty() && outputPath == "-") {
     return Finish("--gtkw: the save file names the VCD it opens; write the VCD to a file (-o)");
   }
-  if (!savePath.empty() && SameFile(outputPath, savePath)) {
-    return Finish("--gtkw: the save file would write over the VCD it opens: " + savePath);
+  if (!savePath.empty() && SameDestination(outputPath, savePath)) {
+    return Finish("--gtkw: the save file would write over the VCD it opens: " +
+                  portio::ShownPath(savePath));
   }
   // GTKWave reads the VCD's name up to the next quote, on one line.
   if (!savePath.empty() && outputPath.find_first_of("\"\r\n") != std::string::npos) {
     return Finish(
         "--gtkw: the save file cannot name a VCD whose name holds a double quote or a line break");
+  }
+  for (const std::string& output : {outputPath, savePath}) {
+    const std::string over = output.empty() ? std::string() : OverTheTrace(tracePath, output);
+    if (!over.empty()) {
+      return Finish(over);
+    }
   }
   trace::TraceReading reading;
   if (!ReadTraceOrSay(tracePath, reading)) {
@@ -127,6 +131,10 @@ int RunVcd(const std::string& tracePath, const std::string& outputPath, trace::S
 
 int RunWaveJson(const std::string& tracePath, WindowRequest request,
                 const std::string& outputPath) {
+  const std::string over = OverTheTrace(tracePath, outputPath);
+  if (!over.empty()) {
+    return Finish(over);
+  }
   trace::TraceReading reading;
   if (!ReadTraceOrSay(tracePath, reading)) {
     return kExitBadInput;

@@ -7,10 +7,10 @@
 
 #include <cstdint>
 #include <iostream>
-#include <limits>
 #include <string>
 
 #include "ExitCodes.h"
+#include "OutputFile.h"
 #include "SpanOption.h"
 #include "TextCommands.h"
 #include "WaveformCommands.h"
@@ -24,7 +24,8 @@ namespace {
 /// An allowance beyond the longest wait of the run (20 ms) already passes
 /// every wait; one second is far past any that makes sense.
 constexpr std::int64_t kLargestAllowance = 1000000000;
-constexpr std::int64_t kLargestCount = std::numeric_limits<std::int64_t>::max();
+/// No trace has more lines, or more bus cycles, than this.
+constexpr auto kLargestCount = static_cast<std::int64_t>(trace::kMostTraceLines);
 
 /// A fault CLI11 finds, said as the tool says its own: one line after the
 /// tool's name, a byte that would break the line escaped as in a path.
@@ -130,10 +131,10 @@ int main(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
-    // Help and version are successes; any other fault of the command line
-    // is bad input.
+    // Help and version are successes, once written; any other fault of the
+    // command line is bad input.
     const int printed = app.exit(error);
-    return printed == 0 ? kExitOk : kExitBadInput;
+    return printed == 0 && StandardOutputWrittenOrSay() ? kExitOk : kExitBadInput;
   }
 
   if (decode->parsed()) {

@@ -2,6 +2,8 @@
 
 #pragma once
 
+#include <string>
+
 namespace platform {
 
 /// Gives each of standard input, output and error that the process was
@@ -13,5 +15,9 @@ void OpenClosedStandardStreams();
 /// where the C runtime translates line ends (Windows text mode takes CR LF in
 /// for LF and writes each LF out as CR LF), it no longer does.
 void UseBinaryStandardStreams();
+
+/// Whether standard input reads the file at `path`, under whatever name or
+/// link; false where nothing is at `path`.
+bool StandardInputReads(const std::string& path);
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <istream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,14 @@ namespace trace {
 /// overflow.
 constexpr std::int64_t kLongestSpanNanoseconds = std::int64_t{1} << 62;
 
+/// The longest trace line, without its LF: a timestamp of 19 digits (the
+/// largest 64-bit count), "out", the port and the value, with their blanks.
+constexpr std::size_t kLongestTraceLine = 31;
+
+/// The most lines a trace may have: those of over 880 complete runs, and few
+/// enough that the accesses read stay within 48 MiB whatever the input.
+constexpr std::size_t kMostTraceLines = std::size_t{1} << 21;
+
 /// A trace, or why it could not be read.
 struct TraceReading {
   std::vector<PortAccess> accesses;
@@ -25,22 +34,26 @@ struct TraceReading {
   /// trace line at fault, as "line 12: ...".
   std::string error;
   std::size_t errorLine = 0;
+  /// A last line that ends without its LF, as a run cut short by a full disk
+  /// or a size limit leaves it: its number, counting from 1, or 0 for none.
+  /// It is the start of a trace line, but not read as an access.
+  std::size_t cutLine = 0;
 
   bool Ok() const { return error.empty(); }
 };
 
-/// Reads the text of a port trace: one access per line,
+/// Reads a port trace: one access per line,
 ///   <nanoseconds> out|in <port> <value>
-/// decimal nanoseconds that never go back, the port as four and the value as
-/// two hexadecimal digits, each line ended by LF alone. No timestamp lies
-/// more than 2^62 ns after the first, so that times since the first access
-/// never overflow. Only the programmer's
+/// decimal nanoseconds from 0 that never go back, the port as four and the
+/// value as two hexadecimal digits, each line ended by LF alone, at most
+/// kLongestTraceLine characters and kMostTraceLines lines. No timestamp lies
+/// more than kLongestSpanNanoseconds after the first. Only the programmer's
 /// three registers are accepted. Stops at the first line that breaks any of
-/// this, keeping the accesses before it.
-TraceReading ParseTrace(std::string_view text);
+/// this, keeping the accesses before it: `in` is read as a stream, a block of
+/// 64 KiB at a time, and no further than that line, however long the input.
+TraceReading ReadTrace(std::istream& in);
 
-/// Reads the trace file at `path`; a file that cannot be opened is an error
-/// on line 0.
-TraceReading ReadTraceFile(const std::string& path);
+/// ReadTrace on the text of a trace in memory.
+TraceReading ParseTrace(std::string_view text);
 
 }  // namespace trace
