@@ -16,6 +16,10 @@ namespace {
 /// How much of the input is read at a time.
 constexpr std::size_t kBlockBytes = 64 * 1024;
 
+// What the pages promise of a trace of the most lines.
+static_assert(sizeof(PortAccess) * kMostTraceLines <= std::size_t{48} * 1024 * 1024,
+              "the accesses of a trace of the most lines fit in 48 MiB");
+
 /// `later` - `first` for `later` >= `first`, which fits 64 unsigned bits
 /// even where the signed difference does not.
 std::uint64_t SpanSinceFirst(std::int64_t first, std::int64_t later) {
