@@ -3,7 +3,6 @@
 #include "platform/StandardStreams.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,16 +16,6 @@ void OpenClosedStandardStreams() {
       static_cast<void>(open("/dev/null", stream == STDIN_FILENO ? O_RDONLY : O_WRONLY));
     }
   }
-}
-
-// POSIX streams have no text mode: their bytes are the file's.
-void UseBinaryStandardStreams() {}
-
-bool StandardInputReads(const std::string& path) {
-  struct stat input {};
-  struct stat file {};
-  return fstat(STDIN_FILENO, &input) == 0 && stat(path.c_str(), &file) == 0 &&
-         input.st_dev == file.st_dev && input.st_ino == file.st_ino;
 }
 
 }  // namespace platform
