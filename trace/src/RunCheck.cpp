@@ -130,10 +130,11 @@ CheckResult CheckCycles(const std::vector<PortAccess>& accesses, const DecodedTr
     }
     const std::size_t first = accesses[cycles[i].firstAccess].line;
     const std::size_t last = accesses[cycles[i].lastAccess].line;
-    const std::string lines =
-        " (the cycle's lines " + std::to_string(first) + " to " + std::to_string(last) + ")";
+    const auto lines = [&] {
+      return " (the cycle's lines " + std::to_string(first) + " to " + std::to_string(last) + ")";
+    };
     if (i >= steps.size()) {
-      return Difference(first, "expected the end of the run, found " + cycles[i].Text() + lines);
+      return Difference(first, "expected the end of the run, found " + cycles[i].Text() + lines());
     }
     if (!IsExpected(*steps[i].cycle, cycles[i], decoded)) {
       // A run cut short (killed, its disk full) ends in the middle of a
@@ -145,7 +146,7 @@ CheckResult CheckCycles(const std::vector<PortAccess>& accesses, const DecodedTr
       if (cutShort) {
         return Difference(accesses.back().line,
                           "the trace ends here, within " + steps[i].cycle->Text() + " (" +
-                              Where(steps[i]) + "), of which it holds " + cycles[i].Text() + lines +
+                              Where(steps[i]) + "), of which it holds " + cycles[i].Text() + lines() +
                               "; " + std::to_string(steps.size() - i - 1) +
                               " cycles more expected");
       }
@@ -153,7 +154,7 @@ CheckResult CheckCycles(const std::vector<PortAccess>& accesses, const DecodedTr
       const std::size_t at = Astray(decoded, cycles[i], *steps[i].cycle, how);
       return Difference(accesses[at].line, "expected " + steps[i].cycle->Text() + " (" +
                                                Where(steps[i]) + "), found " + cycles[i].Text() +
-                                               how + lines);
+                                               how + lines());
     }
   }
   return {};
@@ -163,15 +164,15 @@ CheckResult CheckWaits(const std::vector<PortAccess>& accesses, const DecodedTra
                        const std::vector<RunPart>& parts, std::int64_t allowanceNanoseconds) {
   const std::vector<ExpectedStep> steps = Steps(parts);
   const std::vector<BusCycle>& cycles = decoded.cycles;
-  const auto tooShort = [&](std::size_t before, std::uint32_t microseconds,
-                            const std::string& what) -> CheckResult {
+  const auto tooShort = [&](std::size_t before, std::uint32_t microseconds, const char* what,
+                            const std::string& name) -> CheckResult {
     const std::int64_t gap = accesses[before + 1].nanoseconds - accesses[before].nanoseconds;
     const std::int64_t needed = static_cast<std::int64_t>(microseconds) * 1000;
     if (gap >= needed - allowanceNanoseconds) {
       return {};
     }
     return Difference(accesses[before + 1].line,
-                      what + " lasted " + Microseconds(gap) + " (from line " +
+                      what + name + " lasted " + Microseconds(gap) + " (from line " +
                           std::to_string(accesses[before].line) + "); expected at least " +
                           Microseconds(needed) + ", less " + std::to_string(allowanceNanoseconds) +
                           " ns allowed for the counter");
@@ -182,14 +183,14 @@ CheckResult CheckWaits(const std::vector<PortAccess>& accesses, const DecodedTra
     if (!IsExpected(expected, cycle, decoded)) {
       continue;
     }
-    const std::string name = expected.Text() + " (" + Where(steps[i]) + ")";
+    const auto name = [&] { return expected.Text() + " (" + Where(steps[i]) + ")"; };
     CheckResult result;
     if (expected.kind == ExpectedKind::Write) {
       const std::int64_t needed = static_cast<std::int64_t>(kWriteStrobeMicroseconds) * 1000;
       if (cycle.strobeNanoseconds < needed - allowanceNanoseconds) {
         const Operation& write = decoded.operations[cycle.lastOperation];
         return Difference(accesses[write.strobeFallAccess].line,
-                          "the write strobe of " + name + " lasted " +
+                          "the write strobe of " + name() + " lasted " +
                               Microseconds(cycle.strobeNanoseconds) + " (from line " +
                               std::to_string(accesses[write.strobeHighAccess].line) +
                               "); expected at least " + Microseconds(needed) + ", less " +
@@ -199,14 +200,14 @@ CheckResult CheckWaits(const std::vector<PortAccess>& accesses, const DecodedTra
     if (expected.waitAfterMicroseconds > 0) {
       if (cycle.lastAccess + 1 >= accesses.size()) {
         return Difference(accesses[cycle.lastAccess].line,
-                          "the trace ends before the wait after " + name);
+                          "the trace ends before the wait after " + name());
       }
-      result = tooShort(cycle.lastAccess, expected.waitAfterMicroseconds, "the wait after " + name);
+      result = tooShort(cycle.lastAccess, expected.waitAfterMicroseconds, "the wait after ", name());
     }
     if (result.matches && expected.waitBeforeEndMicroseconds > 0 &&
         cycle.lastAccess > cycle.firstAccess) {
       result = tooShort(cycle.lastAccess - 1, expected.waitBeforeEndMicroseconds,
-                        "the wait before the end of " + name);
+                        "the wait before the end of ", name());
     }
     if (!result.matches) {
       return result;
@@ -228,11 +229,16 @@ CheckResult CheckAccesses(const std::vector<PortAccess>& accesses,
     }
     const ExpectedAccess& want = expected[i];
     const RunPart& part = parts[want.part];
-    const std::string wanted =
-        AccessText(want) + " (" + part.name + ", cycle " + std::to_string(want.cycle + 1) + " of " +
-        std::to_string(part.cycles.size()) + ": " + part.cycles[want.cycle].Text() + ")";
+    // Named only for the first difference: a complete run has thousands of
+    // accesses that match.
+    const auto wanted = [&] {
+      return AccessText(want) + " (" + part.name + ", cycle " + std::to_string(want.cycle + 1) +
+             " of " + std::to_string(part.cycles.size()) + ": " + part.cycles[want.cycle].Text() +
+             ")";
+    };
     if (i >= accesses.size()) {
-      return Difference(accesses.back().line, "the trace ends here; expected " + wanted + " and " +
+      return Difference(accesses.back().line, "the trace ends here; expected " + wanted() +
+                                                  " and " +
                                                   std::to_string(expected.size() - i - 1) +
                                                   " accesses more");
     }
@@ -240,7 +246,7 @@ CheckResult CheckAccesses(const std::vector<PortAccess>& accesses,
     // What a status read gives is the programmer's answer, not the tool's.
     if (found.isWrite != want.isWrite || found.port != want.port ||
         (want.isWrite && found.value != want.value)) {
-      return Difference(found.line, "expected " + wanted + ", found " + AccessText(found));
+      return Difference(found.line, "expected " + wanted() + ", found " + AccessText(found));
     }
   }
   return {};
