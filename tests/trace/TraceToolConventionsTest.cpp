@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ProgramRunner.h"
+#include "SimulatedRunSuite.h"
 #include "StagedProgram.h"
 #include "TracePrefix.h"
 #include "TraceTool.h"
@@ -25,18 +26,13 @@ using testing_support::ReadFile;
 using testing_support::RunProgram;
 using testing_support::RunTraceTool;
 using testing_support::ScratchFolder;
+using testing_support::SimulatedRunSuite;
 using testing_support::StagedProgram;
 using testing_support::TraceToolRun;
 
-class TraceToolConventions : public ::testing::Test {
+class TraceToolConventions : public SimulatedRunSuite {
  protected:
-  static void SetUpTestSuite() {
-    staged = new StagedProgram(QUORVIN_SIM_LIBRARY);
-    ASSERT_EQ(staged->Run().exitCode, 0);
-  }
-  static void TearDownTestSuite() { delete staged; }
 
-  static std::string RunTrace() { return staged->TracePath().string(); }
 
   /// The timestamp of each line of the run's trace.
   static std::vector<std::int64_t> RunTimes() {
@@ -48,11 +44,9 @@ class TraceToolConventions : public ::testing::Test {
     return times;
   }
 
-  static StagedProgram* staged;
   ScratchFolder folder;
 };
 
-StagedProgram* TraceToolConventions::staged = nullptr;
 
 std::size_t LineCount(const std::string& text) {
   return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ProgramRunner.h"
+#include "SimulatedRunSuite.h"
 #include "StagedProgram.h"
 #include "TracePrefix.h"
 #include "TraceTool.h"
@@ -26,6 +27,7 @@ using testing_support::ProgramResult;
 using testing_support::ReadFile;
 using testing_support::RunTraceTool;
 using testing_support::ScratchFolder;
+using testing_support::SimulatedRunSuite;
 using testing_support::SplitLines;
 using testing_support::StagedProgram;
 
@@ -62,20 +64,21 @@ std::size_t Find(const std::vector<DecodedLine>& lines, const std::string& start
   return 0;
 }
 
-class TraceToolDecode : public ::testing::Test {
+class TraceToolDecode : public SimulatedRunSuite {
  protected:
   static void SetUpTestSuite() {
-    staged = new StagedProgram(QUORVIN_SIM_LIBRARY);
-    ASSERT_EQ(staged->Run().exitCode, 0);
+    SimulatedRunSuite::SetUpTestSuite();
+    if (HasFatalFailure()) {
+      return;
+    }
     runLines = new std::vector<std::string>(SplitLines(ReadFile(staged->TracePath())));
     ASSERT_EQ(runLines->size(), kAccessesOfACompleteRun);
   }
   static void TearDownTestSuite() {
     delete runLines;
-    delete staged;
+    SimulatedRunSuite::TearDownTestSuite();
   }
 
-  static std::string RunTrace() { return staged->TracePath().string(); }
   static std::int64_t Time(const std::string& line) { return std::stoll(line); }
 
   /// The run's trace with the gap before each of the accesses at the
@@ -105,12 +108,10 @@ class TraceToolDecode : public ::testing::Test {
     return Parse(result.standardOutput);
   }
 
-  static StagedProgram* staged;
   static std::vector<std::string>* runLines;
   ScratchFolder folder;
 };
 
-StagedProgram* TraceToolDecode::staged = nullptr;
 std::vector<std::string>* TraceToolDecode::runLines = nullptr;
 
 // The run with a pause of 12.870 us after trace line 40, in the middle

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ProgramRunner.h"
+#include "SimulatedRunSuite.h"
 #include "StagedProgram.h"
 #include "TraceTool.h"
 
@@ -24,6 +25,7 @@ using testing_support::ReadFile;
 using testing_support::RunProgram;
 using testing_support::RunTraceTool;
 using testing_support::ScratchFolder;
+using testing_support::SimulatedRunSuite;
 using testing_support::SplitLines;
 using testing_support::StagedProgram;
 using testing_support::TraceToolRun;
@@ -92,19 +94,12 @@ Saved ReadSave(const std::string& text) {
   return saved;
 }
 
-class TraceToolGtkwave : public ::testing::Test {
+class TraceToolGtkwave : public SimulatedRunSuite {
  protected:
-  static void SetUpTestSuite() {
-    staged = new StagedProgram(QUORVIN_SIM_LIBRARY);
-    ASSERT_EQ(staged->Run().exitCode, 0);
-  }
-  static void TearDownTestSuite() { delete staged; }
 
-  static StagedProgram* staged;
   ScratchFolder folder;
 };
 
-StagedProgram* TraceToolGtkwave::staged = nullptr;
 
 TEST_F(TraceToolGtkwave, TheSaveFileShowsEverySignalOfItsVcdGroupedInWiringOrder) {
   const std::string trace = staged->TracePath().string();

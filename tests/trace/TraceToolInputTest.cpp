@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ProgramRunner.h"
+#include "SimulatedRunSuite.h"
 #include "StagedProgram.h"
 #include "TracePrefix.h"
 #include "TraceTool.h"
@@ -23,18 +24,13 @@ using testing_support::ReadFile;
 using testing_support::RunProgram;
 using testing_support::RunTraceTool;
 using testing_support::ScratchFolder;
+using testing_support::SimulatedRunSuite;
 using testing_support::StagedProgram;
 using testing_support::TraceToolRun;
 
-class TraceToolInput : public ::testing::Test {
+class TraceToolInput : public SimulatedRunSuite {
  protected:
-  static void SetUpTestSuite() {
-    staged = new StagedProgram(QUORVIN_SIM_LIBRARY);
-    ASSERT_EQ(staged->Run().exitCode, 0);
-  }
-  static void TearDownTestSuite() { delete staged; }
 
-  static std::string RunTrace() { return staged->TracePath().string(); }
 
   /// Runs `script` with sh, the tool as $0's first argument ("$1").
   static ProgramResult Shell(const std::string& script, const std::filesystem::path& in) {
@@ -44,11 +40,9 @@ class TraceToolInput : public ::testing::Test {
     return RunProgram(run);
   }
 
-  static StagedProgram* staged;
   ScratchFolder folder;
 };
 
-StagedProgram* TraceToolInput::staged = nullptr;
 
 // A run cut short by a full disk or a size limit ends in a cut line: every
 // command reads the trace up to it and names the cut. Decoded and drawn, it
