@@ -31,10 +31,34 @@ fi
 # A crash of the Windows program is an exit status of wine's; a signal that
 # ends wine itself (its own start-up or teardown) is named here, so that such
 # a crash after the program's output reads as what it is.
+run() {
+  "$loader" "$@"
+  status=$?
+  if [ "$status" -gt 128 ]; then
+    echo "run-under-wine: wine itself ended by signal $((status - 128)), running $*" >&2
+  fi
+  return "$status"
+}
+
 set +e
-"$loader" "$@"
+if [ -z "${QUORVIN_WINE_RETRY_UNSTARTED-}" ]; then
+  run "$@"
+  exit $?
+fi
+
+# A test program that marks its start (QUORVIN_START_MARK, see
+# tests/support/WindowsStartMark.cpp): a run that failed with no mark never
+# reached the program's code, a failure of wine's own start-up on a loaded
+# machine. It is said, and the program is started once more; any other
+# failure stands.
+marks=$(mktemp -d)
+trap 'rm -rf "$marks"' EXIT
+export QUORVIN_START_MARK="Z:$marks/started"
+run "$@"
 status=$?
-if [ "$status" -gt 128 ]; then
-  echo "run-under-wine: wine itself ended by signal $((status - 128)), running $*" >&2
+if [ "$status" -ne 0 ] && [ ! -e "$marks/started" ]; then
+  echo "run-under-wine: $1 never started (wine's start-up ended with status $status before the program ran): starting it once more" >&2
+  run "$@"
+  status=$?
 fi
 exit "$status"

@@ -4,6 +4,7 @@
 #define NOMINMAX
 #include <windows.h>
 
+#include <cstdio>
 #include <cwchar>
 
 #include "ProgramRunner.h"
@@ -145,18 +146,35 @@ HANDLE OutputForChild(ProgramRun::Output kind, const fs::path& captured) {
   return INVALID_HANDLE_VALUE;
 }
 
-std::string LastError(const char* what) {
-  return std::string(what) + ": Windows error " + std::to_string(GetLastError());
+// The system's own words for the last error, after its number.
+std::string LastError(const std::string& what) {
+  const DWORD error = GetLastError();
+  char text[256] = {};
+  const DWORD length =
+      FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
+                     text, sizeof text, nullptr);
+  std::string said(text, length);
+  while (!said.empty() && (said.back() == '\n' || said.back() == '\r' || said.back() == ' ')) {
+    said.pop_back();
+  }
+  return what + ": Windows error " + std::to_string(error) + (said.empty() ? "" : " (" + said + ")");
 }
 
-}  // namespace
+// What the console sharer says, with its own status, when it could not start
+// the program (support/ConsoleSharer.cpp).
+constexpr int kSharerCannotStart = 126;
+constexpr char kSharerCannotStartLine[] = "console-sharer: cannot start: ";
 
-ProgramResult RunProgram(const ProgramRun& run) {
+struct Started {
   ProgramResult result;
-  result.standardError = RefusalOf(run);
-  if (!result.standardError.empty()) {
-    return result;
-  }
+  /// The program never ran: the start itself failed, as the call that made
+  /// it said. Nothing of the program's can have happened.
+  bool neverRan = false;
+};
+
+Started StartOnce(const ProgramRun& run) {
+  Started started;
+  ProgramResult& result = started.result;
   const ScratchFolder streams;
   const fs::path output = streams.Path() / "stdout";
   const fs::path errors = streams.Path() / "stderr";
@@ -169,8 +187,8 @@ ProgramResult RunProgram(const ProgramRun& run) {
   const bool outputWanted = run.standardOutput != ProgramRun::Output::Closed;
   if (!input.Valid() || (outputWanted && !outputHandle.Valid()) ||
       (!run.errorsWithOutput && !errorHandle.Valid())) {
-    result.standardError = LastError("cannot open the standard streams");
-    return result;
+    result.standardError = LastError("program runner: cannot open the standard streams");
+    return started;
   }
 
   STARTUPINFOW startup{};
@@ -183,27 +201,29 @@ ProgramResult RunProgram(const ProgramRun& run) {
   // On a console of its own the program is alone; run as from cmd, it shares
   // one with the console sharer, which starts it there.
   std::wstring commandLine = CommandLine(run.command);
-  if (run.console == ProgramRun::Console::Shared) {
+  const bool shared = run.console == ProgramRun::Console::Shared;
+  if (shared) {
     commandLine = QuotedArgument(Widen(QUORVIN_CONSOLE_SHARER)) + L" " + commandLine;
   }
   std::vector<wchar_t> environment = EnvironmentBlock(run);
   const std::wstring workingDirectory = run.workingDirectory.wstring();
-  PROCESS_INFORMATION started{};
+  PROCESS_INFORMATION process{};
   // A console without a window: the program and the command processor that
   // runs its PAUSE are console programs.
   const BOOL created = CreateProcessW(
       nullptr, commandLine.data(), nullptr, nullptr, TRUE,
       CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW, environment.data(),
-      workingDirectory.empty() ? nullptr : workingDirectory.c_str(), &startup, &started);
+      workingDirectory.empty() ? nullptr : workingDirectory.c_str(), &startup, &process);
   if (!created) {
-    result.standardError = LastError("cannot start");
-    return result;
+    result.standardError = LastError("program runner: cannot start " + run.command.front());
+    started.neverRan = true;
+    return started;
   }
-  const OwnedHandle process(started.hProcess);
-  const OwnedHandle thread(started.hThread);
-  WaitForSingleObject(process.Get(), INFINITE);
+  const OwnedHandle processHandle(process.hProcess);
+  const OwnedHandle thread(process.hThread);
+  WaitForSingleObject(processHandle.Get(), INFINITE);
   DWORD exitCode = 0;
-  GetExitCodeProcess(process.Get(), &exitCode);
+  GetExitCodeProcess(processHandle.Get(), &exitCode);
   result.exitCode = static_cast<int>(exitCode);
 
   input.Close();
@@ -211,7 +231,32 @@ ProgramResult RunProgram(const ProgramRun& run) {
   errorHandle.Close();
   result.standardOutput = ReadFile(output);
   result.standardError = ReadFile(errors);
-  return result;
+  started.neverRan = shared && result.exitCode == kSharerCannotStart &&
+                     result.standardError.rfind(kSharerCannotStartLine, 0) == 0;
+  return started;
+}
+
+}  // namespace
+
+// A start that failed before the program ran (the runner's or the console
+// sharer's CreateProcess said so) is made once more, and said on the test's
+// standard error: under wine, process creation fails now and then on a loaded
+// machine, through no fault of the program. A program that ran is never run
+// again, whatever it did.
+ProgramResult RunProgram(const ProgramRun& run) {
+  ProgramResult refused;
+  refused.standardError = RefusalOf(run);
+  if (!refused.standardError.empty()) {
+    return refused;
+  }
+  Started started = StartOnce(run);
+  if (started.neverRan) {
+    const std::string& said = started.result.standardError;
+    std::fprintf(stderr, "%s: starting it once more\n",
+                 said.substr(0, said.find_first_of("\r\n")).c_str());
+    started = StartOnce(run);
+  }
+  return started.result;
 }
 
 std::string PortLibraryFileName() { return "io.dll"; }
