@@ -55,8 +55,10 @@ case $action in
   end)
     server=$3
     pid_file=$4
-    pid=$(cat "$pid_file")
     "$server" -k 2>/dev/null || true
+    # Ended already, by an earlier end (ctest --repeat runs each test again).
+    [ -f "$pid_file" ] || exit 0
+    pid=$(cat "$pid_file")
     wait_for "the wine server $pid to end" gone "$pid"
     rm -f "$pid_file"
     ;;
