@@ -34,14 +34,15 @@ class TraceFile {
   /// Appends `size` bytes: 0, or the error.
   int Append(const char* data, std::size_t size);
 
-  /// The error of a file that another run is writing, or that is the loaded
-  /// port library: cut short, it would lose that run's trace or the code
-  /// that runs.
+  /// The error of a file that another run is writing, or that the process
+  /// runs (the program, a library it has loaded): cut short, it would lose
+  /// that run's trace or the code that runs.
   static constexpr int kInUse = -1;
 
   /// What an error of the calls above means, for a message.
   static const char* ErrorText(int error) {
-    return error == kInUse ? "in use by a run still tracing to it, or as the loaded port library"
+    return error == kInUse ? "in use by a run still tracing to it, or as the running program or a "
+                             "library it has loaded"
                            : std::strerror(error);
   }
 
