@@ -115,12 +115,14 @@ int TraceFile::Open(const std::string& path) {
   return cutShort ? 0 : errno;
 }
 
-int TraceFile::Rehearse(const char* data, std::size_t size) {
-  if (!cutShort) {
-    return 0;
+void TraceFile::Reserve(std::size_t size) {
+  // FALLOC_FL_KEEP_SIZE: the room is the file's, past its end, and no byte
+  // shows in it, however the run ends. A file system that cannot reserve
+  // room (EOPNOTSUPP), or finds none (ENOSPC, which the first line's write
+  // then reports), changes nothing.
+  if (cutShort) {
+    static_cast<void>(fallocate(descriptor, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)));
   }
-  const bool written = pwrite(descriptor, data, size, 0) >= 0;
-  return written && ftruncate(descriptor, 0) == 0 ? 0 : errno;
 }
 
 int TraceFile::Append(const char* data, std::size_t size) {
