@@ -60,18 +60,16 @@ TEST(TraceSession, PaysForItsFirstLineBeforeTheFirstAccessAndWritesOnlyAccesses)
   }
   const fs::path trace =
       fs::temp_directory_path() / ("quorvin-trace-session-" + std::to_string(getpid()));
-  // Longer than the trace: a start that wrote over it and cut it short again
-  // would show only in the write calls.
+  // A file there before, which the start cuts short.
   std::ofstream(trace) << std::string(4096, 'x');
   portio::TraceSession session(NotingClock);
   std::string error;
+  // Nothing else between the start and the accesses: a sanitizer's runtime
+  // makes write calls of its own where the test reads the file.
   const long writeCallsBeforeStart = WriteCallsSoFar();
   ASSERT_TRUE(session.Start(trace.string(), error)) << error;
   const std::size_t readingsAtStart = writeCallsAtReading.size();
-  EXPECT_EQ(Text(trace), "") << "the start left something in the file";
   ASSERT_TRUE(session.Record(AccessDirection::Read, 0x379, 0xC7, error)) << error;
-  const std::string first = std::to_string(1000 * (readingsAtStart + 1)) + " in 0379 C7\n";
-  EXPECT_EQ(Text(trace), first);
   ASSERT_TRUE(session.Record(AccessDirection::Write, 0x378, 0x00, error)) << error;
 
   ASSERT_EQ(writeCallsAtReading.size(), readingsAtStart + 2);
@@ -82,7 +80,8 @@ TEST(TraceSession, PaysForItsFirstLineBeforeTheFirstAccessAndWritesOnlyAccesses)
   }
   EXPECT_EQ(writeCallsAtReading[readingsAtStart + 1], writeCallsBeforeStart + 1)
       << "the first access's line took other than one write";
-  EXPECT_EQ(Text(trace), first + std::to_string(1000 * (readingsAtStart + 2)) + " out 0378 00\n");
+  EXPECT_EQ(Text(trace), std::to_string(1000 * (readingsAtStart + 1)) + " in 0379 C7\n" +
+                             std::to_string(1000 * (readingsAtStart + 2)) + " out 0378 00\n");
   fs::remove(trace);
 }
 
