@@ -19,6 +19,9 @@ ProgrammerDriver* volatile portDriver = nullptr;
 
 int main(int argc, char** argv) {
   platform::OpenClosedStandardStreams();
+  // A report that meets a file size limit is a report not written: the
+  // program says so and exits 1, as for a full disk.
+  platform::FailWritesPastTheSizeLimit();
   StandardConsole console;
   const CommandLineRequest commandLine = ReadRequest(argc, argv, kOptionStarts);
   switch (commandLine.request) {

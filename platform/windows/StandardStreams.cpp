@@ -10,4 +10,7 @@ namespace platform {
 // tool without standard output to hold this.
 void OpenClosedStandardStreams() {}
 
+// Windows has no file size limit of a process's own, and no signal for one.
+void FailWritesPastTheSizeLimit() {}
+
 }  // namespace platform

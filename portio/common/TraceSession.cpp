@@ -17,18 +17,17 @@ std::int64_t SteadyNanoseconds() {
 
 bool TraceSession::Start(const std::string& path, std::string& error) {
   failurePrefix = FailurePrefix(path);
-  int failure = file.Open(path);
-  if (failure == 0) {
-    // A line made and written as every access's line is, and taken back:
-    // each step costs most the first time, which would otherwise fall
-    // between the trace's first two lines, a wait the program never made.
-    char line[kMaxTraceLine];
-    failure = file.Rehearse(line, FormatTraceLine(PortAccess{clock(), true, 0, 0}, line));
-  }
-  if (failure != 0) {
+  if (const int failure = file.Open(path)) {
     error = failurePrefix + TraceFile::ErrorText(failure);
     return false;
   }
+  // A line made in memory as every access's line is, and room reserved for
+  // it: reading the clock, formatting and allocating the file's first block
+  // cost most the first time, which would otherwise fall between the trace's
+  // first two lines, a wait the program never made. Nothing is written: a
+  // trace holds only accesses, however early the run ends.
+  char line[kMaxTraceLine];
+  file.Reserve(FormatTraceLine(PortAccess{clock(), true, 0, 0}, line));
   started = true;
   return true;
 }

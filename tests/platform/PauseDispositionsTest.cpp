@@ -3,6 +3,7 @@
 // The pause in a program that set up signal dispositions of its own before
 // it: the pause takes over only the signals left at their default, and gives
 // every disposition back. The pause runs in a process on a pseudo-terminal.
+// The program's start, too, changes only a disposition left at its default.
 
 #include <signal.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include "Pseudoterminal.h"
 #include "TerminalProcess.h"
 #include "platform/Pause.h"
+#include "platform/StandardStreams.h"
 
 namespace {
 
@@ -161,6 +163,23 @@ TEST_F(PauseAfterEarlierDispositions, GivesEachHandlerAndTheSignalMaskBack) {
   terminal.Type("k");
   EXPECT_EQ(process->End(), ExitedWith(0));
   EXPECT_EQ(terminal.FinalOutput(), std::string(kPrompt) + "\r\nchecked\r\n");
+}
+
+// The signal of a file size limit is ignored where it is at its default, so
+// that a write past the limit fails; a handler of the program's own stays.
+TEST(FileSizeLimitSignal, IsIgnoredOnlyWhereItIsAtItsDefault) {
+  struct sigaction saved {};
+  sigaction(SIGXFSZ, nullptr, &saved);
+  struct sigaction now {};
+  Install(SIGXFSZ, RecordingHandler);
+  platform::FailWritesPastTheSizeLimit();
+  sigaction(SIGXFSZ, nullptr, &now);
+  EXPECT_TRUE(now.sa_handler == RecordingHandler) << "the program's own handler was replaced";
+  Install(SIGXFSZ, SIG_DFL);
+  platform::FailWritesPastTheSizeLimit();
+  sigaction(SIGXFSZ, nullptr, &now);
+  EXPECT_TRUE(now.sa_handler == SIG_IGN) << "the signal at its default was left there";
+  sigaction(SIGXFSZ, &saved, nullptr);
 }
 
 }  // namespace

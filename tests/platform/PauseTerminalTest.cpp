@@ -97,7 +97,8 @@ std::string CaseName(const ::testing::TestParamInfo<int>& info) {
 
 // Signal keys are off during the pause, so these come from kill, a closed
 // terminal window, the system shutting down, a timer, a reader that went
-// away or a limit: every signal whose default ends the program.
+// away or a limit: every signal whose default ends the program, and which
+// the program leaves at its default.
 class PauseOnTerminalEndedBySignal : public PauseOnTerminal,
                                      public ::testing::WithParamInterface<int> {};
 
@@ -112,7 +113,19 @@ TEST_P(PauseOnTerminalEndedBySignal, GivesTheTerminalBackAndEndsAsTheSignalDoes)
 
 INSTANTIATE_TEST_SUITE_P(Signals, PauseOnTerminalEndedBySignal,
                          ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1,
-                                           SIGUSR2, SIGALRM, SIGXFSZ, SIGVTALRM, SIGRTMIN),
+                                           SIGUSR2, SIGALRM, SIGVTALRM, SIGRTMIN),
                          CaseName);
+
+// The program ignores the signal of a file size limit from its start, so
+// that a write past the limit fails and says so: sent during the pause, it
+// leaves the pause waiting for its key.
+TEST_F(PauseOnTerminal, AFileSizeLimitSignalLeavesItWaitingForTheKey) {
+  ASSERT_NO_FATAL_FAILURE(StartAndWaitForThePrompt());
+  program->Signal(SIGXFSZ);
+  terminal.Type("k");
+  EXPECT_EQ(program->End(), ExitedWith(kNoPortExitCode));
+  EXPECT_EQ(SettingsNow(), userSettingsText);
+  EXPECT_EQ(terminal.FinalOutput(), kShownAfterTheKey);
+}
 
 }  // namespace

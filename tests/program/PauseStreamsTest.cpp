@@ -25,6 +25,36 @@ const std::string kShown = OutputEndingInPause(kReport);
 constexpr std::size_t kLimit = 1024;
 constexpr char kFailureLine[] = "quorvin-probe: cannot write the report: ";
 
+// Standard output a file already at a size limit (ulimit -f): the report
+// cannot be written, and the run says so and fails, whether SIGXFSZ was at
+// its default, which would end the program without a word, or the program
+// was started with it ignored. (A limit of 0 would keep the captured
+// standard error from holding the line too.)
+struct ReportLimitCase : testing_support::NamedCase {
+  const char* shellSetUp;
+};
+
+class ReportAtASizeLimit : public ::testing::TestWithParam<ReportLimitCase> {};
+
+TEST_P(ReportAtASizeLimit, FailsTheRunWithTheCause) {
+  const StagedProgram staged(QUORVIN_SIM_LIBRARY);
+  const std::string filler(kLimit, '.');
+  const auto output = staged.Folder().Write("stdout", filler);
+  ProgramRun run = staged.NewRun();
+  run.command = {"bash", "-c",
+                 std::string(GetParam().shellSetUp) + " ulimit -f 1 && exec \"$0\" >>\"$1\"",
+                 staged.ProgramPath().string(), output.string()};
+  const ProgramResult result = testing_support::RunProgram(run);
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.standardError, std::string(kFailureLine) + "File too large\n");
+  EXPECT_EQ(testing_support::ReadFile(output), filler);
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, ReportAtASizeLimit,
+                         ::testing::Values(ReportLimitCase{{"SignalAtItsDefault"}, ""},
+                                           ReportLimitCase{{"SignalIgnored"}, "trap '' XFSZ &&"}),
+                         testing_support::CaseName{});
+
 // Standard output a file that reaches a size limit (ulimit -f, with SIGXFSZ
 // ignored so that the write fails) after the report: the pause's prompt, or
 // the line end after its key, is what cannot be written. The run fails as for

@@ -28,10 +28,10 @@ inline std::string TraceFailure(const std::string& path, const std::string& caus
          "\n";
 }
 
-/// The cause TraceFailure names for a file another run is writing, or the
-/// loaded port library.
+/// The cause TraceFailure names for a file another run is writing, or one
+/// the process runs: the program, a library it has loaded.
 constexpr const char* kTraceInUse =
-    "in use by a run still tracing to it, or as the loaded port library";
+    "in use by a run still tracing to it, or as the running program or a library it has loaded";
 
 /// The port traffic of a complete run, without its timestamps.
 inline const std::string& CompleteRunTraffic() {

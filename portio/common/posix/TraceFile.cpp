@@ -2,14 +2,15 @@
 
 #include "portio/common/TraceFile.h"
 
-#include <dlfcn.h>
 #include <fcntl.h>
+#include <link.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "portio/common/posix/AboveStandardStreams.h"
 
@@ -34,15 +35,29 @@ int OwnOutputWritingTo(const struct stat& file) {
   return -1;
 }
 
-// Whether `file` is this library's own, which the process runs: cut short,
-// it would take the running code with it. The kernel refuses that only for
-// the program's own file.
-bool IsThisLibrary(const struct stat& file) {
-  static const char kInThisLibrary = 0;
-  Dl_info library{};
-  struct stat loaded {};
-  return dladdr(&kInThisLibrary, &library) != 0 && library.dli_fname != nullptr &&
-         stat(library.dli_fname, &loaded) == 0 && SameFile(loaded, file);
+// Whether `file` is a library the process has loaded, this one or any
+// other: its code and data are mapped from the file, and cut short it would
+// take them from under the running code, which dies by SIGBUS at its next
+// touch of a page that is gone. The loader names each library by the path it
+// was found at; the program itself, named "" here, and the kernel's vDSO,
+// named without a folder, are no file of this search: opening the program
+// for writing the kernel refuses itself (ETXTBSY).
+bool IsLoadedLibrary(const struct stat& file) {
+  struct Search {
+    const struct stat* file;
+    bool found;
+  } search{&file, false};
+  dl_iterate_phdr(
+      [](dl_phdr_info* library, std::size_t, void* data) {
+        auto& wanted = *static_cast<Search*>(data);
+        struct stat loaded {};
+        wanted.found = library->dlpi_name != nullptr &&
+                       std::strchr(library->dlpi_name, '/') != nullptr &&
+                       stat(library->dlpi_name, &loaded) == 0 && SameFile(loaded, *wanted.file);
+        return wanted.found ? 1 : 0;
+      },
+      &search);
+  return search.found;
 }
 
 // Past a file size limit (ulimit -f) a write then fails with EFBIG, and the
@@ -70,7 +85,8 @@ int TraceFile::Open(const std::string& path) {
   IgnoreFileSizeSignal();
   const int opened = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   if (opened < 0) {
-    return errno;
+    // ETXTBSY: the file of a program that runs, this one's own among them.
+    return errno == ETXTBSY ? kInUse : errno;
   }
   descriptor = AboveStandardStreams(opened);
   struct stat file {};
@@ -87,7 +103,7 @@ int TraceFile::Open(const std::string& path) {
   if (!S_ISREG(file.st_mode)) {
     return 0;  // a FIFO, a terminal, a device: written as it stands
   }
-  if (IsThisLibrary(file)) {
+  if (IsLoadedLibrary(file)) {
     return kInUse;
   }
   // Held until the process ends: a second run tracing to this file is
@@ -99,12 +115,14 @@ int TraceFile::Open(const std::string& path) {
   return cutShort ? 0 : errno;
 }
 
-int TraceFile::Rehearse(const char* data, std::size_t size) {
-  if (!cutShort) {
-    return 0;
+void TraceFile::Reserve(std::size_t size) {
+  // FALLOC_FL_KEEP_SIZE: the room is the file's, past its end, and no byte
+  // shows in it, however the run ends. A file system that cannot reserve
+  // room (EOPNOTSUPP), or finds none (ENOSPC, which the first line's write
+  // then reports), changes nothing.
+  if (cutShort) {
+    static_cast<void>(fallocate(descriptor, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)));
   }
-  const bool written = pwrite(descriptor, data, size, 0) >= 0;
-  return written && ftruncate(descriptor, 0) == 0 ? 0 : errno;
 }
 
 int TraceFile::Append(const char* data, std::size_t size) {

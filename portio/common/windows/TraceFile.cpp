@@ -69,16 +69,10 @@ int TraceFile::Open(const std::string& path) {
   return cutShort ? 0 : ErrorOfLastCall();
 }
 
-int TraceFile::Rehearse(const char* data, std::size_t size) {
-  if (!cutShort) {
-    return 0;
-  }
-  DWORD written = 0;
-  const bool taken = WriteFile(Handle(handle), data, static_cast<DWORD>(size), &written, nullptr) &&
-                     SetFilePointer(Handle(handle), 0, nullptr, FILE_BEGIN) == 0 &&
-                     SetEndOfFile(Handle(handle));
-  return taken ? 0 : ErrorOfLastCall();
-}
+// Windows allocates a file's room as it is written: of what the first line
+// costs, the clock's first reading and the formatting's first run are paid
+// before the first access, the room with the first line's write.
+void TraceFile::Reserve(std::size_t) {}
 
 int TraceFile::Append(const char* data, std::size_t size) {
   // WriteFile writes the bytes as they are: LF line ends, as on every

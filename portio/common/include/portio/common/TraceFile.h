@@ -26,22 +26,25 @@ class TraceFile {
   /// there is cut short only when nothing else stops it.
   int Open(const std::string& path);
 
-  /// Writes the `size` bytes of `data` where the trace begins and cuts them
-  /// off again, on a file that Open cut short: the file's first write, which
-  /// costs most, is made before the first access. 0, or the error.
-  int Rehearse(const char* data, std::size_t size);
+  /// Reserves room on disk for the trace's first `size` bytes, on a file
+  /// that Open cut short, where the file system can: the block the first
+  /// line goes to is allocated before the first access. Writes nothing and
+  /// leaves the file's size at 0; where the room cannot be reserved, the
+  /// first line's write allocates it, as any write does.
+  void Reserve(std::size_t size);
 
   /// Appends `size` bytes: 0, or the error.
   int Append(const char* data, std::size_t size);
 
-  /// The error of a file that another run is writing, or that is the loaded
-  /// port library: cut short, it would lose that run's trace or the code
-  /// that runs.
+  /// The error of a file that another run is writing, or that the process
+  /// runs (the program, a library it has loaded): cut short, it would lose
+  /// that run's trace or the code that runs.
   static constexpr int kInUse = -1;
 
   /// What an error of the calls above means, for a message.
   static const char* ErrorText(int error) {
-    return error == kInUse ? "in use by a run still tracing to it, or as the loaded port library"
+    return error == kInUse ? "in use by a run still tracing to it, or as the running program or a "
+                             "library it has loaded"
                            : std::strerror(error);
   }
 

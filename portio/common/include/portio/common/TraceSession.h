@@ -28,9 +28,10 @@ class TraceSession {
   TraceSession& operator=(const TraceSession&) = delete;
 
   /// Opens the trace file `path`, paying here, before the first access, for
-  /// what a line costs the first time: reading the clock, formatting, the
-  /// file's first write. On failure `error` holds the one line for the user,
-  /// a file that was there is left as it was and nothing is recorded.
+  /// what a line costs the first time: reading the clock, formatting, room
+  /// for the file's first block; nothing is written to the file. On failure
+  /// `error` holds the one line for the user, a file that was there is left
+  /// as it was and nothing is recorded.
   bool Start(const std::string& path, std::string& error);
 
   /// Appends the line of one access; nothing unless started. False, with the
