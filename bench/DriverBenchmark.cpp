@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Iterations.h"
 #include "ProgramRunner.h"
 #include "Statistics.h"
 #include "driver/Quorvin.h"
@@ -52,7 +53,7 @@ void BM_DelayOvershoot(benchmark::State& state) {
   state.counters["overshoot_p90_ns"] = Quantile(overshoot, 0.9);
 }
 BENCHMARK(BM_DelayOvershoot)->Arg(1)->Arg(10);
-BENCHMARK(BM_DelayOvershoot)->Arg(20000)->Iterations(100);
+BENCHMARK(BM_DelayOvershoot)->Arg(20000)->Iterations(FixedIterations(100));
 
 // ModifyPort with the port trace off and on, side by side: each iteration is
 // one batch of calls in a process of its own (modify-port-batch), since the
@@ -89,7 +90,7 @@ BENCHMARK(BM_ModifyPort)
     ->ArgName("traced")
     ->Arg(0)
     ->Arg(1)
-    ->Iterations(15)
+    ->Iterations(FixedIterations(15))
     ->UseManualTime()
     ->Unit(benchmark::kNanosecond);
 

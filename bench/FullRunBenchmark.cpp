@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Iterations.h"
 #include "ProgramRunner.h"
 #include "StagedProgram.h"
 #include "Statistics.h"
@@ -84,7 +85,7 @@ BENCHMARK(BM_FullRun)
     ->ArgName("traced")
     ->Arg(0)
     ->Arg(1)
-    ->Iterations(20)
+    ->Iterations(FixedIterations(20))
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

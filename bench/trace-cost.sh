@@ -12,7 +12,8 @@ machine
 results=$(benchmark_results '^BM_ModifyPort/')
 untraced=$(echo "$results" | figure BM_ModifyPort/traced:0/ ns_per_call_median)
 traced=$(echo "$results" | figure BM_ModifyPort/traced:1/ ns_per_call_median)
-echo "One ModifyPort, median of 15 batches each, in one benchmark run:"
+batches=$(echo "$results" | figure BM_ModifyPort/traced:1/ iterations)
+echo "One ModifyPort, median of $batches batches each, in one benchmark run:"
 printf '  untraced: %.0f ns\n' "$untraced"
 printf '  traced:   %.0f ns\n' "$traced"
 printf '  traced / untraced: %s\n' "$(awk -v t="$traced" -v u="$untraced" 'BEGIN { printf "%.2f", t / u }')"

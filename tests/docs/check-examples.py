@@ -46,6 +46,9 @@ Keys, one a line (most may repeat):
                    that reason
   env: NAME=VALUE  run only where the setting NAME is VALUE (given with --env,
                    such as the Windows trees' QUORVIN_WINDOWS_BITS)
+  part: NAME       run by a test of its own, apart from the rest of the page
+                   (a long one, such as a benchmark's): with --part NAME, and
+                   not with --except-part NAME
 A value in double quotes keeps its spaces: prefix: "io: ".
 
 A fence without a language that has no marker fails the page: each output a
@@ -66,10 +69,16 @@ An example that is not run is named with its reason; one that needs a
 missing program also in a file of --skipped-dir, named after --name and the
 example's line, for the list of skipped tests at the end of a ctest run.
 
+With --part NAME only the examples of that part are run, and a page that has
+none fails; with --except-part NAME (repeated for each part the page's other
+tests run) every example but those. An example of a part that is not named
+runs with the rest, so that none goes unrun.
+
 Usage: check-examples.py --build DIR --source DIR [--sim-library-dir DIR]
                          [--path DIR ...] [--env NAME=VALUE ...]
                          [--left-out PROGRAM=REASON ...]
-                         [--skipped-dir DIR --name NAME] PAGE...
+                         [--skipped-dir DIR --name NAME]
+                         [--part NAME | --except-part NAME ...] PAGE...
 """
 
 import argparse
@@ -82,7 +91,7 @@ import tempfile
 
 GAP = object()
 KEYS = {"run", "setup", "status", "stream", "loose", "extra", "prefix", "row", "complete",
-        "needs", "env"}
+        "needs", "env", "part"}
 COMMAND_TIMEOUT_SECONDS = 240
 
 
@@ -395,10 +404,22 @@ def check_page(page, shown, arguments, environment):
             examples, unmarked = parse_page(file.read(), page.endswith(".txt"))
     except PageError as error:
         return ["%s: %s" % (shown, error)]
-    failures = ["%s: the output block at line %d has no example marker: say how to run it "
-                "(<!-- example run: ... -->)" % (shown, line) for line in unmarked]
+    # The page's own faults are said once, by the test of the rest of the page.
+    failures = [] if arguments.part else [
+        "%s: the output block at line %d has no example marker: say how to run it "
+        "(<!-- example run: ... -->)" % (shown, line) for line in unmarked]
+    if arguments.part and not any(e.value("part") == arguments.part for e in examples):
+        failures.append("%s: no example is of part %s: configure the build again"
+                        % (shown, arguments.part))
     run = 0
     for example in examples:
+        part = example.value("part")
+        if arguments.part and part != arguments.part:
+            continue
+        if not arguments.part and part in arguments.except_part:
+            print("%s: example at line %d (%s): run by the test of part %s"
+                  % (shown, example.line, example.title(), part))
+            continue
         reason, missing = reason_not_run(example, environment, left_out)
         if reason:
             print("%s: example at line %d (%s) not run: %s"
@@ -428,6 +449,9 @@ def main():
     parser.add_argument("--left-out", action="append", default=[])
     parser.add_argument("--skipped-dir")
     parser.add_argument("--name", default="docs")
+    parts = parser.add_mutually_exclusive_group()
+    parts.add_argument("--part")
+    parts.add_argument("--except-part", action="append", default=[])
     parser.add_argument("pages", nargs="+")
     arguments = parser.parse_args()
 

@@ -3,8 +3,8 @@
 // The protocol decoder and quorvin-trace agree on a complete simulated run:
 // the connector's pins in the run's trace, written as a VCD and decoded by
 // sigrok as a logic analyzer's capture would be, give the bus cycles and chip
-// commands that `quorvin-trace decode` reads in the trace itself. The whole
-// run is decoded, at the trace's 1 ns.
+// commands that `quorvin-trace decode` reads in the trace itself, at the
+// trace's 1 ns.
 
 #include <gtest/gtest.h>
 
@@ -178,11 +178,40 @@ std::vector<std::string> CaptureSpans(const std::vector<Annotation>& annotations
   return spans;
 }
 
+/// `lines` with every gap longer than 100 us cut to that: the cycles stay
+/// what they are, and sigrok reads a tenth of a millisecond per wait instead
+/// of twenty.
+std::string Shortened(const std::vector<std::string>& lines) {
+  std::string text;
+  std::int64_t shown = 1000;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) {
+      const std::int64_t gap = std::stoll(lines[i]) - std::stoll(lines[i - 1]);
+      shown += std::max<std::int64_t>(0, std::min<std::int64_t>(gap, 100000));
+    }
+    text += std::to_string(shown) + lines[i].substr(lines[i].find(' ')) + "\n";
+  }
+  return text;
+}
+
+// Every access of the complete run in its order, each gap within and between
+// its cycles as the run made it, but those longer than 0.1 ms (the bring-up's
+// and the command waits, and a scheduler's pause on a loaded machine) cut to
+// 0.1 ms: sigrok reads some 3 ms at 1 ns a sample instead of 138. No line
+// moves in such a gap, and the decoder measures no time but the write
+// strobe's 1 us, so the cut changes only how many samples it waits through.
+// decode finds the same cycles and commands in the cut run as in the run.
 TEST(DecoderAgreement, SigrokFindsInTheCompleteRunsPinsWhatTheTraceDecoderFinds) {
   const StagedProgram program(QUORVIN_SIM_LIBRARY);
   const ProgramResult run = program.Run();
   ASSERT_EQ(run.exitCode, 0) << run.standardError;
-  const std::string trace = program.TracePath().string();
+  const std::string runTrace = program.TracePath().string();
+  const ProgramResult decodedRun = RunTraceTool({"decode", runTrace});
+  ASSERT_EQ(decodedRun.exitCode, 0) << decodedRun.standardError;
+  const std::string trace =
+      program.Folder()
+          .Write("cut.trace", Shortened(SplitLines(testing_support::ReadFile(runTrace))))
+          .string();
   const std::string vcd = (program.Folder().Path() / "pins.vcd").string();
   const ProgramResult written = RunTraceTool({"vcd", "--pins", trace, "-o", vcd});
   ASSERT_EQ(written.exitCode, 0) << written.standardError;
@@ -192,6 +221,9 @@ TEST(DecoderAgreement, SigrokFindsInTheCompleteRunsPinsWhatTheTraceDecoderFinds)
   const Decoded expected = FromTraceDecoder(decodedTrace.standardOutput);
   // The three probes' 22 writes and 6 reads: what is compared is the run.
   ASSERT_EQ(expected.cycles.size(), 28U) << decodedTrace.standardOutput;
+  const Decoded uncut = FromTraceDecoder(decodedRun.standardOutput);
+  EXPECT_EQ(expected.cycles, uncut.cycles);
+  EXPECT_EQ(expected.commands, uncut.commands);
   const std::vector<Annotation> annotations = DecodeCapture(vcd);
   const Decoded decoded = FromCapture(annotations);
   EXPECT_EQ(decoded.cycles, expected.cycles);
@@ -213,22 +245,6 @@ std::map<int, std::size_t> CycleStarts(const std::string& decoded) {
     }
   }
   return starts;
-}
-
-/// `lines` with every gap longer than 100 us cut to that: the cycles stay
-/// what they are, and sigrok reads a tenth of a millisecond per wait instead
-/// of twenty.
-std::string Shortened(const std::vector<std::string>& lines) {
-  std::string text;
-  std::int64_t shown = 1000;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0) {
-      const std::int64_t gap = std::stoll(lines[i]) - std::stoll(lines[i - 1]);
-      shown += std::max<std::int64_t>(0, std::min<std::int64_t>(gap, 100000));
-    }
-    text += std::to_string(shown) + lines[i].substr(lines[i].find(' ')) + "\n";
-  }
-  return text;
 }
 
 struct Malformed {
