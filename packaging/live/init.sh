@@ -112,6 +112,7 @@ choose_port() {
 # appear; a CD has no such partition.
 find_partition() {
   saving=""
+  mounted=no
   waited=0
   device=$(findfs LABEL=QUORVIN 2>/dev/null)
   while [ -z "$device" ] && [ $waited -lt 10 ]; do
@@ -126,6 +127,7 @@ find_partition() {
     nothing_saved="the QUORVIN partition $device cannot be mounted: $why"
   else
     saving=/stick
+    mounted=yes
     say "Partition: QUORVIN is $device"
     return
   fi
@@ -159,7 +161,8 @@ run_program() {
   say ""
   export QUORVIN_TRACE=$folder/port.trace
   [ -z "$port" ] || export QUORVIN_PARPORT=/dev/$port
-  { quorvin-probe </dev/null 2>&1; echo $? >/tmp/status; } | tee "$folder/report.txt"
+  { quorvin-probe </dev/null 2>&1; echo $? >/tmp/status; } |
+    { tee "$folder/report.txt"; echo $? >/tmp/report-status; }
   say ""
   status=$(cat /tmp/status)
   if [ -z "$port" ]; then
@@ -185,14 +188,20 @@ check_trace() {
 save_and_unmount() {
   if [ -n "$saving" ]; then
     sync
-    if [ ! -s "$folder/report.txt" ]; then
-      say "Saved: nothing: report.txt is empty on QUORVIN ($(df -k /stick | awk 'NR == 2 { print $4 }') KiB free)."
-    else
-      say "Saved: $(basename "$folder")/report.txt and port.trace on QUORVIN"
+    name=$(basename "$folder")
+    say "Saved on QUORVIN: $(cd "$folder" && ls | sed "s|^|$name/|" | tr '\n' ' ')"
+    if [ "$(cat /tmp/report-status)" != 0 ]; then
+      say "Saved: but report.txt is cut short: the QUORVIN partition is full or cannot be written."
     fi
-    umount /stick && say "Stick: unmounted"
   else
     say "Saved: nothing: $nothing_saved."
+  fi
+  if [ $mounted = yes ]; then
+    if why=$(umount /stick 2>&1); then
+      say "Stick: unmounted"
+    else
+      say "Stick: cannot be unmounted ($why); the power goes off all the same."
+    fi
   fi
 }
 

@@ -39,6 +39,7 @@ downloads=$(absolute "$downloads")
 build=$(cd "$build" && pwd)
 image=$(absolute "$(dirname "$image")")/$(basename "$image")
 cd "$work"
+started=$(date +%s%N)
 rm -rf unpacked install iso esp.img data.img root
 mkdir -p unpacked
 
@@ -58,7 +59,10 @@ for package in "$kernel" busybox-static shim-signed shim-helpers-amd64-signed \
     exit 1
   }
   debs="$debs $deb"
-  dpkg-deb -x "$deb" "unpacked/$package"
+done
+fetched=$(date +%s%N)
+for deb in $debs; do
+  dpkg-deb -x "$deb" "unpacked/$(dpkg-deb -f "$deb" Package)"
 done
 echo "Fetched:$(for deb in $debs; do printf ' %s' "$(basename "$deb")"; done)"
 
@@ -116,4 +120,9 @@ done
   -eltorito-alt-boot -e --interval:appended_partition_2:all:: -no-emul-boot \
   iso
 mv "$image.part" "$image"
-echo "Image: $image, $(($(stat -c %s "$image") / 1048576)) MiB"
+finished=$(date +%s%N)
+echo "Image: $image"
+awk -v size="$(stat -c %s "$image")" -v all=$((finished - started)) -v fetch=$((fetched - started)) \
+  'BEGIN { printf "%.1f MiB, made in %.1f s, of which %.1f s fetching the packages\n",
+    size / 1048576, all / 1e9, fetch / 1e9 }'
+
