@@ -56,4 +56,4 @@ for base in $ports; do
     -device "isa-parallel,chardev=lpt$n,iobase=$base,irq=$irq,index=$n"
   n=$((n + 1))
 done
-exec timeout -s KILL 150 "$qemu" "$@" </dev/null
+exec timeout -s KILL 120 "$qemu" "$@" </dev/null

@@ -52,9 +52,10 @@ while read -r name firmware medium ports; do
   [ "$name" = full-stick ] && prepare_full_stick "$name.img"
   (
     boot() {
+      status=0
       sh "$here/boot.sh" "$qemu" "$ovmf" "$firmware" "$medium" "$(echo "$ports" | tr , ' ')" \
-        "$name.img" "$1" >"$1.qemu" 2>&1
-      echo $? >"$1.status"
+        "$name.img" "$1" >"$1.qemu" 2>&1 || status=$?
+      echo $status >"$1.status"
     }
     boot "$name.console"
     if [ "$name" = seabios ]; then
@@ -109,8 +110,9 @@ for case in $(echo "$cases" | cut -d ' ' -f 1); do
   status=$(cat "$case.console.status")
   if [ "$status" != 0 ] || ! tr -d '\r' <"$console" | grep -a -q '^Power: off'; then
     fail "the PC did not power off by itself within the time limit (qemu's status $status)"
-    echo "--- $case: the last lines of its console:"
-    tr -d '\r' <"$console" | tail -n 15
+    echo "--- $case: the last lines of its console, then qemu's output:"
+    tr -d '\r' <"$console" | grep -a -v '^$' | tail -n 8
+    cat "$console.qemu"
     continue
   fi
   case $case in
@@ -121,6 +123,9 @@ for case in $(echo "$cases" | cut -d ' ' -f 1); do
       shows "$case.second-console" "Folder: run-002 on QUORVIN" "Check: /stick/run-002/$verdict"
       a_saved_run run-001
       a_saved_run run-002
+      # What the port at 0x378 received, and the other port nothing.
+      [ -s "$case.img.port-0x378" ] || fail "the port at 0x378 received nothing"
+      [ ! -s "$case.img.port-0x278" ] || fail "the port at 0x278 received bytes"
       # The second run left the first one's files as they were.
       for file in report.txt port.trace; do
         cmp -s "first-boot-run-001/$file" "saved-$case-run-001/$file" ||
