@@ -16,44 +16,46 @@ if(CMAKE_CROSSCOMPILING OR WIN32 OR NOT TARGET io-ppdev)
   return()
 endif()
 
-set(reason "")
+# Each "<what>: <why> (Debian: <packages>)", or the tools' "not found: ...".
+set(reasons "")
 if(NOT CMAKE_HOST_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
-  set(reason "the host is no x86-64 PC (${CMAKE_HOST_SYSTEM_PROCESSOR})")
-elseif(NOT TARGET quorvin-trace)
-  set(reason "it holds quorvin-trace, which is left out: not found: CLI11 (Debian: libcli11-dev)")
-else()
-  # tool name, cache variable, Debian package, what it is for
-  set(tools
-    xorriso XORRISO xorriso "xorriso, which writes the image's ISO 9660 system and partitions"
-    mformat MFORMAT mtools "mformat (mtools), which makes the image's FAT partitions"
-    mcopy MCOPY mtools "mcopy (mtools), which fills the image's FAT partitions"
-    grub-mkimage GRUB_MKIMAGE grub-pc-bin "grub-mkimage, which makes grub's BIOS core"
-    cpio CPIO cpio "cpio, to pack the image's initramfs"
-    apt-get APT_GET apt "apt-get, to download the Debian packages the image is made of"
-    dpkg-deb DPKG_DEB dpkg "dpkg-deb, to unpack the Debian packages"
-    dpkg-query DPKG_QUERY dpkg "dpkg-query, which names the packages of the libraries it holds")
-  set(missing "")
-  set(packages "")
-  while(tools)
-    list(POP_FRONT tools name setting package doc)
-    find_program(QUORVIN_${setting} "${name}" DOC "${doc}")
-    if(NOT QUORVIN_${setting} OR NOT EXISTS "${QUORVIN_${setting}}")
-      list(APPEND missing "${name} (QUORVIN_${setting})")
-      list(APPEND packages ${package})
-    endif()
-  endwhile()
-  # grub-mkimage comes with grub-common; the BIOS modules with grub-pc-bin.
-  if(NOT EXISTS /usr/lib/grub/i386-pc/boot_hybrid.img)
-    list(APPEND missing "/usr/lib/grub/i386-pc/boot_hybrid.img")
-    list(APPEND packages grub-pc-bin)
-  endif()
-  if(missing)
-    list(JOIN missing ", " missing)
-    list(REMOVE_DUPLICATES packages)
-    list(JOIN packages " " packages)
-    set(reason "not found: ${missing} (Debian: ${packages})")
-  endif()
+  list(APPEND reasons "the host is no x86-64 PC (${CMAKE_HOST_SYSTEM_PROCESSOR})")
 endif()
+# tool name, cache variable, Debian package, what it is for
+set(tools
+  xorriso XORRISO xorriso "xorriso, which writes the image's ISO 9660 system and partitions"
+  mformat MFORMAT mtools "mformat (mtools), which makes the image's FAT partitions"
+  mcopy MCOPY mtools "mcopy (mtools), which fills the image's FAT partitions"
+  grub-mkimage GRUB_MKIMAGE grub-pc-bin "grub-mkimage, which makes grub's BIOS core"
+  cpio CPIO cpio "cpio, to pack the emulated PC's initramfs"
+  apt-get APT_GET apt "apt-get, to download the Debian packages the image is made of"
+  dpkg-deb DPKG_DEB dpkg "dpkg-deb, to unpack the Debian packages"
+  dpkg-query DPKG_QUERY dpkg "dpkg-query, which names the packages of the libraries it holds")
+set(missing "")
+set(packages "")
+while(tools)
+  list(POP_FRONT tools name setting package doc)
+  find_program(QUORVIN_${setting} "${name}" DOC "${doc}")
+  if(NOT QUORVIN_${setting} OR NOT EXISTS "${QUORVIN_${setting}}")
+    list(APPEND missing "${name} (QUORVIN_${setting})")
+    list(APPEND packages ${package})
+  endif()
+endwhile()
+# grub-mkimage comes with grub-common; the BIOS modules with grub-pc-bin.
+if(NOT EXISTS /usr/lib/grub/i386-pc/boot_hybrid.img)
+  list(APPEND missing "/usr/lib/grub/i386-pc/boot_hybrid.img")
+  list(APPEND packages grub-pc-bin)
+endif()
+if(missing)
+  list(JOIN missing ", " missing)
+  list(REMOVE_DUPLICATES packages)
+  list(JOIN packages " " packages)
+  list(APPEND reasons "not found: ${missing} (Debian: ${packages})")
+endif()
+if(NOT TARGET quorvin-trace)
+  list(APPEND reasons "quorvin-trace: not found: CLI11 (Debian: libcli11-dev)")
+endif()
+list(JOIN reasons ", and " reason)
 
 if(reason)
   if(QUORVIN_LIVE_IMAGE)

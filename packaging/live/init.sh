@@ -25,6 +25,8 @@ fi
 echo 1 >/proc/sys/kernel/printk
 
 say() { echo "$*"; }
+# one_line: the lines of standard input joined by spaces.
+one_line() { tr '\n' ' ' | sed 's/ $//'; }
 
 # load_aliases: the drivers of every device the kernel has found so far,
 # by the aliases the devices give.
@@ -42,7 +44,7 @@ load_drivers() {
   # ppdev has no device of its own; vfat and its character sets mount the
   # stick's partition.
   modprobe -a ppdev vfat nls_cp437 nls_ascii nls_iso8859_1 nls_utf8
-  say "Drivers: $(cut -d ' ' -f 1 /proc/modules | sort | tr '\n' ' ')"
+  say "Drivers: $(cut -d ' ' -f 1 /proc/modules | sort | one_line)"
 }
 
 # 2. How the PC started: with UEFI's Secure Boot on, Debian's kernel locks
@@ -154,14 +156,18 @@ make_run_folder() {
 }
 
 # 6. The run, with its trace: the report on the screen and in report.txt.
-# The program's own closing pause is left out (its input is empty): the
-# checklist asks for the one key at its end.
+# The program's own closing pause ends at once on its empty input, and its
+# prompt is left out: the checklist asks for the one key at its end.
 run_program() {
-  say "Run: quorvin-probe on ${port:-the default port}"
+  if [ -n "$port" ]; then
+    say "Run: quorvin-probe on /dev/$port"
+    export QUORVIN_PARPORT=/dev/$port
+  else
+    say "Run: quorvin-probe, with no port listed"
+  fi
   say ""
   export QUORVIN_TRACE=$folder/port.trace
-  [ -z "$port" ] || export QUORVIN_PARPORT=/dev/$port
-  { quorvin-probe </dev/null 2>&1; echo $? >/tmp/status; } |
+  { quorvin-probe </dev/null 2>&1; echo $? >/tmp/status; } | sed '/^Press any key to continue/d' |
     { tee "$folder/report.txt"; echo $? >/tmp/report-status; }
   say ""
   status=$(cat /tmp/status)
@@ -180,7 +186,7 @@ check_trace() {
     say "Check: no trace: the run made no port access"
     return
   fi
-  say "Check: $(quorvin-trace check "$folder/port.trace" 2>&1 | tr '\n' ' ')"
+  say "Check: $(quorvin-trace check "$folder/port.trace" 2>&1 | one_line)"
 }
 
 # 8. Everything on the stick, and the stick unmounted, before the power
@@ -189,7 +195,7 @@ save_and_unmount() {
   if [ -n "$saving" ]; then
     sync
     name=$(basename "$folder")
-    say "Saved on QUORVIN: $(cd "$folder" && ls | sed "s|^|$name/|" | tr '\n' ' ')"
+    say "Saved on QUORVIN: $(cd "$folder" && ls | sed "s|^|$name/|" | one_line)"
     if [ "$(cat /tmp/report-status)" != 0 ]; then
       say "Saved: but report.txt is cut short: the QUORVIN partition is full or cannot be written."
     fi

@@ -9,8 +9,11 @@
 # back from the copy with mtools must hold the report and a trace that
 # quorvin-trace check passes on the host.
 #
+# The screens doc/live-usb.md shows are those of the Secure Boot and the
+# no-port cases.
+#
 # Usage: run-suite.sh <work folder> <image> <qemu> <quorvin-trace> <mtools folder>
-#                     <ovmf folder>
+#                     <ovmf folder> <page>
 set -eu
 work=$1
 image=$2
@@ -18,6 +21,7 @@ qemu=$3
 trace_tool=$4
 mtools=$5
 ovmf=$6
+page=$7
 here=$(cd "$(dirname "$0")" && pwd)
 
 rm -rf "$work" && mkdir -p "$work"
@@ -90,6 +94,12 @@ saved() {
     fail "the stick holds no folder $2"
 }
 
+# as_the_page_shows <block> <console>: the page's <block>-th screen.
+as_the_page_shows() {
+  said=$(awk -v block="$1" -f "$here/page-screen.awk" "$page" "$2") ||
+    fail "$(basename "$page"): $said"
+}
+
 # a_saved_run <run>: its report, and a trace that passes quorvin-trace check.
 a_saved_run() {
   saved "$case" "$1"
@@ -142,6 +152,7 @@ for case in $(echo "$cases" | cut -d ' ' -f 1); do
         "Port: /dev/parport0 at 0x378 (1 listed)" "$report" "$no_chip" \
         "Check: /stick/run-001/$verdict"
       a_saved_run run-001
+      as_the_page_shows 1 "$console"
       ;;
     only-0x278)
       shows "$console" "Port: /dev/parport0 at 0x278 (1 listed)" "$report" "$no_chip" \
@@ -157,6 +168,7 @@ for case in $(echo "$cases" | cut -d ' ' -f 1); do
       saved "$case" run-001
       grep -q 'no parallel port at 0x378' "saved-$case-run-001/report.txt" 2>/dev/null ||
         fail "run-001/report.txt does not hold the hardware library's line"
+      as_the_page_shows 2 "$console"
       ;;
     full-stick)
       shows "$console" "Folder: nothing from this run can be saved: the folder run-001 cannot be made on QUORVIN:" \
