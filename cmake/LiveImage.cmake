@@ -94,7 +94,7 @@ exec sh \"${PROJECT_SOURCE_DIR}/packaging/live/make-image.sh\" \\
 
 add_custom_target(live-image
   COMMAND sh "${PROJECT_BINARY_DIR}/make-live-image.sh"
-  DEPENDS quorvin-probe quorvin-trace io-ppdev
+  DEPENDS quorvin-probe quorvin-trace io-ppdev io package_documents
   COMMENT "The live image: ${QUORVIN_LIVE_IMAGE_FILE}"
   VERBATIM)
 

@@ -42,6 +42,7 @@ cd "$work"
 started=$(date +%s%N)
 rm -rf unpacked install iso esp.img data.img root
 mkdir -p unpacked
+fetching=$(date +%s%N)
 
 # The packages, each unpacked in a folder of its own. The kernel is the one
 # linux-image-amd64 stands for, as in the kernel suite.
@@ -51,23 +52,20 @@ if [ -z "$kernel" ]; then
   echo "make-image.sh: apt-cache knows no linux-image-amd64" >&2
   exit 1
 fi
-debs=""
-for package in "$kernel" busybox-static shim-signed shim-helpers-amd64-signed \
-  grub-efi-amd64-signed; do
-  deb=$(sh "$fetch" "$downloads" "$package") || {
-    echo "make-image.sh: the Debian package $package could not be fetched" >&2
-    exit 1
-  }
-  debs="$debs $deb"
-done
+debs=$(sh "$fetch" "$downloads" "$kernel" busybox-static shim-signed shim-helpers-amd64-signed \
+  grub-efi-amd64-signed) || {
+  echo "make-image.sh: the Debian packages could not be fetched" >&2
+  exit 1
+}
 fetched=$(date +%s%N)
 for deb in $debs; do
   dpkg-deb -x "$deb" "unpacked/$(dpkg-deb -f "$deb" Package)"
 done
 echo "Fetched:$(for deb in $debs; do printf ' %s' "$(basename "$deb")"; done)"
 
-# The root file system in the initramfs, owned by root whoever builds it.
-"$cmake" --install "$build" --prefix "$work/install" >install.log
+# The root file system in the initramfs, owned by root whoever builds it,
+# with the programs stripped as the Debian package's are.
+"$cmake" --install "$build" --prefix "$work/install" --strip >install.log
 host_files=$(sh "$here/make-root.sh" root "unpacked/$kernel" \
   unpacked/busybox-static/bin/busybox install "$here/init.sh")
 mkdir -p iso/boot/grub/i386-pc iso/.disk
@@ -122,7 +120,11 @@ done
 mv "$image.part" "$image"
 finished=$(date +%s%N)
 echo "Image: $image"
-awk -v size="$(stat -c %s "$image")" -v all=$((finished - started)) -v fetch=$((fetched - started)) \
+awk -v kernel="$(stat -c %s iso/boot/vmlinuz)" -v initrd="$(stat -c %s iso/boot/initrd.gz)" \
+  -v modules="$(find root/lib/modules -name '*.ko' | wc -l)" -v data="$(stat -c %s data.img)" \
+  'BEGIN { printf "Of it: the kernel %.1f MiB, the initramfs %.1f MiB with %d modules, " \
+    "the QUORVIN partition %.1f MiB\n", kernel / 1048576, initrd / 1048576, modules, data / 1048576 }'
+awk -v size="$(stat -c %s "$image")" -v all=$((finished - started)) -v fetch=$((fetched - fetching)) \
   'BEGIN { printf "%.1f MiB, made in %.1f s, of which %.1f s fetching the packages\n",
     size / 1048576, all / 1e9, fetch / 1e9 }'
 

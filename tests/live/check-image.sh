@@ -20,6 +20,7 @@ mtools=$5
 made=$(sh "$make_image")
 echo "$made"
 echo "live image: $(echo "$made" | tail -n 1)"
+echo "live image parts: $(echo "$made" | sed -n 's/^Of it: //p')"
 
 failures=0
 fail() {
