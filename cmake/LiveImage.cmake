@@ -59,7 +59,10 @@ list(JOIN reasons ", and " reason)
 
 if(reason)
   if(QUORVIN_LIVE_IMAGE)
-    message(FATAL_ERROR "The live image cannot be made here: ${reason}")
+    message(FATAL_ERROR "The live image cannot be made here:\n"
+      "  ${reason}\n"
+      "Install the Debian packages named, or build without the live preset, "
+      "which leaves the image out.")
   endif()
   quorvin_leave_out(live-image "the live image" REASON "${reason}")
   return()
