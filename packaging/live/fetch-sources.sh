@@ -15,7 +15,12 @@ mkdir -p "$folder"
 cp "$list" "$folder/SOURCES.txt"
 cd "$folder"
 status=0
-for source in $(awk '$3 == "source" { print $4 "=" $5 }' SOURCES.txt | sort -u); do
+# "source NAME VERSION" of each line, and each "NAME (= VERSION)" it was
+# built using.
+sources=$(sed -n 's/^  [^ ]*  *[^ ]*  *source //p' SOURCES.txt |
+  sed 's/, built using /\n/; s/), /)\n/g' |
+  sed 's/^\([^ ]*\) (= \(.*\))$/\1 \2/; s/^\([^ ]*\) \([^ ]*\)$/\1=\2/' | sort -u)
+for source in $sources; do
   if apt-get source --download-only "$source" >>fetch.log 2>&1; then
     echo "fetched: $source"
   else

@@ -14,10 +14,14 @@ set -eu
 version=$1
 shift
 
-# One "package version source source-version" line per binary package.
+# One "package version source source-version [built-using]" line per binary
+# package. A signed package's source holds its signatures only; what it was
+# built from, its Built-Using, holds the program (the kernel's is linux,
+# shim's shim, the signed grub's grub2).
 packages() {
   while [ $# -gt 0 ] && [ "$1" != -- ]; do
-    dpkg-deb -W --showformat '${Package} ${Version} ${source:Package} ${source:Version}\n' "$1"
+    dpkg-deb -W --showformat \
+      '${Package} ${Version} ${source:Package} ${source:Version} ${Built-Using}\n' "$1"
     shift
   done
   [ $# -gt 0 ] && shift
@@ -36,7 +40,16 @@ echo
 echo "Its own files: quorvin-probe, quorvin-trace and the hardware library, version"
 echo "$version, under the MIT licence; its start-up script, grub.cfg and README.txt."
 echo
-echo "The Debian binary packages it holds files of, each with its version, and the"
-echo "source package and version it is built from:"
+echo "The Debian binary packages it holds files of, each with its version, the"
+echo "source package and version it is built from and, for a signed package, the"
+echo "source packages it holds the programs of:"
 echo
-packages "$@" | sort -u | awk '{ printf "  %-28s %-34s source %s %s\n", $1, $2, $3, $4 }'
+packages "$@" | sort -u | awk '{
+  printf "  %-28s %-34s source %s %s", $1, $2, $3, $4
+  if (NF > 4) {
+    built = $5
+    for (i = 6; i <= NF; i++) built = built " " $i
+    printf ", built using %s", built
+  }
+  printf "\n"
+}'
