@@ -189,7 +189,17 @@ check_trace() {
   say "Check: $(quorvin-trace check "$folder/port.trace" 2>&1 | one_line)"
 }
 
-# 8. Everything on the stick, and the stick unmounted, before the power
+# 8. One key, after the person has read the screen.
+wait_for_key() {
+  if [ $under_test = yes ]; then
+    return
+  fi
+  printf 'Press a key to power the PC off. '
+  read -r -n 1 -s key
+  echo
+}
+
+# 9. Everything on the stick, and the stick unmounted, before the power
 # goes off.
 save_and_unmount() {
   if [ -n "$saving" ]; then
@@ -209,15 +219,6 @@ save_and_unmount() {
       say "Stick: cannot be unmounted ($why); the power goes off all the same."
     fi
   fi
-}
-
-wait_for_key() {
-  if [ $under_test = yes ]; then
-    return
-  fi
-  printf 'Press a key to power the PC off. '
-  read -r -n 1 -s key
-  echo
 }
 
 load_drivers
