@@ -12,7 +12,8 @@ option(QUORVIN_LIVE_IMAGE "Stop where the live image cannot be made" OFF)
 # The .deb files of every part that fetches them, each kept once per version.
 set(QUORVIN_DEBIAN_DOWNLOADS "${PROJECT_BINARY_DIR}/debian-packages")
 
-if(CMAKE_CROSSCOMPILING OR WIN32 OR NOT TARGET io-ppdev)
+# Not from a sanitizer build, which is no build to ship.
+if(CMAKE_CROSSCOMPILING OR WIN32 OR NOT TARGET io-ppdev OR QUORVIN_SANITIZE)
   return()
 endif()
 
