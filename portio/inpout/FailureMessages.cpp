@@ -53,16 +53,21 @@ std::string NotInFolders(const std::vector<std::string>& folders) {
 }
 
 // Memory integrity keeps the driver from loading however often it is
-// installed; only with it off does InstallDriver.exe help.
+// installed; only with it off does InstallDriver.exe help. The live stick
+// runs the tool on the same PC with no Windows driver at all, so it comes
+// first. Windows turns Memory integrity back on only once no incompatible
+// driver is installed.
 std::string DriverAdvice(bool memoryIntegrityOn) {
   const std::string install =
       "run InpOut's InstallDriver.exe once as administrator, then start the program again";
   if (!memoryIntegrityOn) {
     return install;
   }
-  return "Windows blocks InpOut's driver while Memory integrity is on, as it is here: turn it "
-         "off in Windows Security, Device security, Core isolation details, restart Windows, " +
-         install + " (and turn Memory integrity back on after the work)";
+  return "Windows blocks InpOut's driver while Memory integrity is on, as it is here: to keep it "
+         "on, start this PC from the tool's live USB stick instead, which drives the port with "
+         "Memory integrity left on; else turn it off in Windows Security, Device security, Core "
+         "isolation details, restart Windows, " +
+         install + " (Memory integrity goes back on only once InpOut's driver is removed)";
 }
 
 }  // namespace

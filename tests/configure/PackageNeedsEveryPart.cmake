@@ -11,7 +11,8 @@
 cmake_minimum_required(VERSION 3.25)  # a case's empty expected line stays in the list
 set(absent "${TREE}-absent-tool")
 
-# setting, the line the configure step must stop with ("" for none)
+# setting (settings apart by |), the line the configure step must stop with
+# ("" for none)
 set(cases
   "-DQUORVIN_PACKAGE=ON" ""
   "-DCMAKE_DISABLE_FIND_PACKAGE_CLI11=ON"
@@ -21,7 +22,10 @@ set(cases
   "-DQUORVIN_DPKG_SHLIBDEPS=${absent}"
   "the Debian package's Depends: not found: dpkg-shlibdeps (QUORVIN_DPKG_SHLIBDEPS) (Debian: dpkg-dev)"
   "-DQUORVIN_FILE=${absent}"
-  "the Debian package's Depends: not found: file (QUORVIN_FILE) (Debian: file)")
+  "the Debian package's Depends: not found: file (QUORVIN_FILE) (Debian: file)"
+  # The live preset's image.
+  "-DQUORVIN_LIVE_IMAGE=ON|-DQUORVIN_XORRISO=${absent}"
+  "  not found: xorriso (QUORVIN_XORRISO) (Debian: xorriso)")
 
 if(NOT EVERY_PART)
   list(REMOVE_AT cases 0 1)
@@ -30,12 +34,13 @@ endif()
 set(failures "")
 while(cases)
   list(POP_FRONT cases setting expected)
+  string(REPLACE "|" ";" setting "${setting}")
   file(REMOVE_RECURSE "${TREE}")
   execute_process(
     COMMAND "${CMAKE_COMMAND}" -S "${SOURCE}" -B "${TREE}" -G "${GENERATOR}"
       "-DCMAKE_MAKE_PROGRAM=${MAKE_PROGRAM}" "-DCMAKE_CXX_COMPILER=${CXX}"
       -DCMAKE_BUILD_TYPE=Release -DQUORVIN_BUILD_TESTS=OFF -DQUORVIN_PACKAGE=ON
-      "${setting}"
+      ${setting}
     RESULT_VARIABLE status
     OUTPUT_VARIABLE output
     ERROR_VARIABLE errors)

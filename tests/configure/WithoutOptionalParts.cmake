@@ -19,6 +19,8 @@ execute_process(
     "-DQUORVIN_I686_WINE=${absent}" "-DQUORVIN_X86_64_WINE=${absent}"
     "-DQUORVIN_LINTIAN=${absent}"
     "-DQUORVIN_VALGRIND=${absent}"
+    "-DQUORVIN_XORRISO=${absent}" "-DQUORVIN_MFORMAT=${absent}" "-DQUORVIN_MCOPY=${absent}"
+    "-DQUORVIN_GRUB_MKIMAGE=${absent}"
   RESULT_VARIABLE status
   OUTPUT_VARIABLE output
   ERROR_VARIABLE errors)
@@ -32,6 +34,7 @@ set(sigrok "not found: sigrok-cli (QUORVIN_SIGROK_CLI) (Debian: sigrok-cli)")
 set(win32 "not found: i686-w64-mingw32-g++-posix (QUORVIN_I686_MINGW_CXX), wine (QUORVIN_I686_WINE) (Debian: g++-mingw-w64-i686 wine wine32:i386)")
 set(win64 "not found: x86_64-w64-mingw32-g++-posix (QUORVIN_X86_64_MINGW_CXX), wine (QUORVIN_X86_64_WINE) (Debian: g++-mingw-w64-x86-64 wine wine64)")
 set(valgrind "not found: valgrind (QUORVIN_VALGRIND) (Debian: valgrind)")
+set(live "not found: xorriso (QUORVIN_XORRISO), mformat (QUORVIN_MFORMAT), mcopy (QUORVIN_MCOPY), grub-mkimage (QUORVIN_GRUB_MKIMAGE), cpio (QUORVIN_CPIO) (Debian: xorriso mtools grub-pc-bin cpio), and quorvin-trace: ${cli11}")
 # A package holds quorvin-trace: the package tests make none without it.
 set(packages "quorvin-trace: ${cli11}")
 
@@ -43,6 +46,7 @@ set(configure_lines
   "-- Left out: the 32-bit Windows build and its tests: ${win32}"
   "-- Left out: the 64-bit Windows build and its tests: ${win64}"
   "-- Left out: valgrind-tests: ${valgrind}"
+  "-- Left out: the live image: ${live}"
   "-- Left out: the Debian package and the tarball, and their tests: ${packages}")
 string(REPLACE "\n" ";" output_lines "${output}")
 list(FILTER output_lines INCLUDE REGEX "^-- Left out: ")
@@ -67,7 +71,9 @@ set(skipped
   "kernel-parport-tests: ${qemu}"
   "valgrind-tests: ${valgrind}"
   "package.linux: ${packages}"
-  "docs.timing-diagrams: ${cli11}")
+  "docs.timing-diagrams: ${cli11}"
+  "live-usb.image: ${live}"
+  "live-usb.boots: ${live}")
 foreach(suite unit-tests platform-tests program-tests imports zip readme-examples)
   list(APPEND skipped "windows-i686.${suite}: ${win32}" "windows-x86_64.${suite}: ${win64}")
 endforeach()

@@ -73,9 +73,11 @@ TEST(InpOutFailureMessages, SayWhatWentWrongAndWhatToDo) {
       {blocked,
        "InpOut's driver is not installed or not running (C:\\tools\\quorvin\\inpoutx64.dll says "
        "it is not open); Windows blocks InpOut's driver while Memory integrity is on, as it is "
-       "here: turn it off in Windows Security, Device security, Core isolation details, restart "
-       "Windows, run InpOut's InstallDriver.exe once as administrator, then start the program "
-       "again (and turn Memory integrity back on after the work)"},
+       "here: to keep it on, start this PC from the tool's live USB stick instead, which drives "
+       "the port with Memory integrity left on; else turn it off in Windows Security, Device "
+       "security, Core isolation details, restart Windows, run InpOut's InstallDriver.exe once as "
+       "administrator, then start the program again (Memory integrity goes back on only once "
+       "InpOut's driver is removed)"},
   };
   for (const LineCase& c : cases) {
     EXPECT_EQ(inpout::LoadFailureMessage(c.failure), kPrefix + c.line);

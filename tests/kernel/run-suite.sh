@@ -9,7 +9,9 @@
 #
 # Usage: run-suite.sh <work folder> <cmake> <build tree> <checker>
 #                     <read-data-register> <qemu-system-x86_64> <busybox> <cpio>
-# The kernel package is fetched once into <work folder>/kernel/ and kept there.
+#                     <download folder>
+# The kernel package is fetched once into <download folder>, which the live
+# image shares, and what the suite needs of it kept in <work folder>/kernel/.
 # Where it cannot be had, the suite says "Skipped: " and why.
 set -eu
 work=$1
@@ -20,6 +22,7 @@ read_data_register=$5
 qemu=$6
 busybox=$7
 cpio=$8
+downloads=$9
 here=$(cd "$(dirname "$0")" && pwd)
 modules="parport parport_pc ppdev lp"
 
@@ -42,12 +45,12 @@ kernel=kernel/$package
 fetch_kernel() {
   part=$kernel.part
   rm -rf "$part" && mkdir -p "$part"
-  if ! (cd "$part" && apt-get download "$package" >download.log 2>&1); then
+  if ! deb=$(sh "$here/../../cmake/debian-package.sh" "$downloads" "$package" 2>"$part/download.log"); then
     reason=$(tail -n 1 "$part/download.log")
     rm -rf "$part"
     skip "the kernel package $package could not be fetched: $reason"
   fi
-  (cd "$part" && dpkg-deb --fsys-tarfile ./*.deb |
+  (cd "$part" && dpkg-deb --fsys-tarfile "$deb" |
     tar -x --wildcards './boot/vmlinuz-*' \
       $(for module in $modules; do printf "*/%s.ko* " "$module"; done))
   mkdir "$part/kept"

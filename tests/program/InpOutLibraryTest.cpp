@@ -401,10 +401,12 @@ INSTANTIATE_TEST_SUITE_P(
         MemoryIntegrityCase{{"On"},
                             1,
                             "Windows blocks InpOut's driver while Memory integrity is on, as it "
-                            "is here: turn it off in Windows Security, Device security, Core "
-                            "isolation details, restart Windows, run InpOut's InstallDriver.exe "
-                            "once as administrator, then start the program again (and turn "
-                            "Memory integrity back on after the work)"}),
+                            "is here: to keep it on, start this PC from the tool's live USB stick "
+                            "instead, which drives the port with Memory integrity left on; else "
+                            "turn it off in Windows Security, Device security, Core isolation "
+                            "details, restart Windows, run InpOut's InstallDriver.exe once as "
+                            "administrator, then start the program again (Memory integrity goes "
+                            "back on only once InpOut's driver is removed)"}),
     testing_support::CaseName{});
 
 std::string NotFoundMessage(const InpOutProgram& program) {
