@@ -42,9 +42,12 @@ while(tools)
     list(APPEND packages ${package})
   endif()
 endwhile()
-# grub-mkimage comes with grub-common; the BIOS modules with grub-pc-bin.
-if(NOT EXISTS /usr/lib/grub/i386-pc/boot_hybrid.img)
-  list(APPEND missing "/usr/lib/grub/i386-pc/boot_hybrid.img")
+# grub-mkimage comes with grub-common; the BIOS modules and boot images with
+# grub-pc-bin.
+set(QUORVIN_GRUB_BIOS_DIR /usr/lib/grub/i386-pc CACHE PATH
+    "grub's BIOS modules and boot images (grub-pc-bin), for the image's BIOS boot")
+if(NOT EXISTS "${QUORVIN_GRUB_BIOS_DIR}/boot_hybrid.img")
+  list(APPEND missing "grub BIOS files (QUORVIN_GRUB_BIOS_DIR)")
   list(APPEND packages grub-pc-bin)
 endif()
 if(missing)
@@ -93,7 +96,7 @@ exec sh \"${PROJECT_SOURCE_DIR}/packaging/live/make-image.sh\" \\
   \"\${1:-${QUORVIN_LIVE_IMAGE_FILE}}\" \"\${2:-${QUORVIN_LIVE_WORK}}\" \\
   \"${QUORVIN_DEBIAN_DOWNLOADS}\" \"${CMAKE_COMMAND}\" \"${PROJECT_BINARY_DIR}\" \\
   \"${PROJECT_VERSION}\" \"${QUORVIN_CPIO}\" \"${QUORVIN_XORRISO}\" \"${mtools_dir}\" \\
-  \"${QUORVIN_GRUB_MKIMAGE}\"
+  \"${QUORVIN_GRUB_MKIMAGE}\" \"${QUORVIN_GRUB_BIOS_DIR}\"
 ")
 
 add_custom_target(live-image

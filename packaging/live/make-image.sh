@@ -15,7 +15,7 @@
 #
 # Usage: make-image.sh <image> <work folder> <download folder> <cmake>
 #          <build tree> <version> <cpio> <xorriso> <mtools folder>
-#          <grub-mkimage>
+#          <grub-mkimage> <grub's BIOS folder>
 set -eu
 image=$1
 work=$2
@@ -27,9 +27,9 @@ cpio=$7
 xorriso=$8
 mtools=$9
 grub_mkimage=${10}
+grub_bios=${11}
 here=$(cd "$(dirname "$0")" && pwd)
 fetch=$here/../../cmake/debian-package.sh
-grub_bios=/usr/lib/grub/i386-pc
 data_mib=32
 
 # Every path absolute: the steps run in the work folder.

@@ -7,6 +7,7 @@
 # what is missing and the Debian package that brings it.
 #   cmake -DSOURCE=<source> -DTREE=<scratch tree> -DGENERATOR=<generator>
 #         -DMAKE_PROGRAM=<build tool> -DCXX=<compiler> -DEVERY_PART=<ON|OFF>
+#         -DLIVE_PARTS=<ON|OFF>
 #         -P PackageNeedsEveryPart.cmake
 cmake_minimum_required(VERSION 3.25)  # a case's empty expected line stays in the list
 set(absent "${TREE}-absent-tool")
@@ -22,10 +23,13 @@ set(cases
   "-DQUORVIN_DPKG_SHLIBDEPS=${absent}"
   "the Debian package's Depends: not found: dpkg-shlibdeps (QUORVIN_DPKG_SHLIBDEPS) (Debian: dpkg-dev)"
   "-DQUORVIN_FILE=${absent}"
-  "the Debian package's Depends: not found: file (QUORVIN_FILE) (Debian: file)"
-  # The live preset's image.
-  "-DQUORVIN_LIVE_IMAGE=ON|-DQUORVIN_XORRISO=${absent}"
-  "  not found: xorriso (QUORVIN_XORRISO) (Debian: xorriso)")
+  "the Debian package's Depends: not found: file (QUORVIN_FILE) (Debian: file)")
+# The live preset's image, where this machine has all it is made with (the
+# package's parts first: without one the package's stop comes before).
+if(LIVE_PARTS)
+  list(APPEND cases "-DQUORVIN_LIVE_IMAGE=ON|-DQUORVIN_XORRISO=${absent}"
+                    "  not found: xorriso (QUORVIN_XORRISO) (Debian: xorriso)")
+endif()
 
 if(NOT EVERY_PART)
   list(REMOVE_AT cases 0 1)

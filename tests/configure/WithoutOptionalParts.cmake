@@ -20,7 +20,7 @@ execute_process(
     "-DQUORVIN_LINTIAN=${absent}"
     "-DQUORVIN_VALGRIND=${absent}"
     "-DQUORVIN_XORRISO=${absent}" "-DQUORVIN_MFORMAT=${absent}" "-DQUORVIN_MCOPY=${absent}"
-    "-DQUORVIN_GRUB_MKIMAGE=${absent}"
+    "-DQUORVIN_GRUB_MKIMAGE=${absent}" "-DQUORVIN_GRUB_BIOS_DIR=${absent}"
   RESULT_VARIABLE status
   OUTPUT_VARIABLE output
   ERROR_VARIABLE errors)
@@ -34,7 +34,7 @@ set(sigrok "not found: sigrok-cli (QUORVIN_SIGROK_CLI) (Debian: sigrok-cli)")
 set(win32 "not found: i686-w64-mingw32-g++-posix (QUORVIN_I686_MINGW_CXX), wine (QUORVIN_I686_WINE) (Debian: g++-mingw-w64-i686 wine wine32:i386)")
 set(win64 "not found: x86_64-w64-mingw32-g++-posix (QUORVIN_X86_64_MINGW_CXX), wine (QUORVIN_X86_64_WINE) (Debian: g++-mingw-w64-x86-64 wine wine64)")
 set(valgrind "not found: valgrind (QUORVIN_VALGRIND) (Debian: valgrind)")
-set(live "not found: xorriso (QUORVIN_XORRISO), mformat (QUORVIN_MFORMAT), mcopy (QUORVIN_MCOPY), grub-mkimage (QUORVIN_GRUB_MKIMAGE), cpio (QUORVIN_CPIO) (Debian: xorriso mtools grub-pc-bin cpio), and quorvin-trace: ${cli11}")
+set(live "not found: xorriso (QUORVIN_XORRISO), mformat (QUORVIN_MFORMAT), mcopy (QUORVIN_MCOPY), grub-mkimage (QUORVIN_GRUB_MKIMAGE), cpio (QUORVIN_CPIO), grub BIOS files (QUORVIN_GRUB_BIOS_DIR) (Debian: xorriso mtools grub-pc-bin cpio), and quorvin-trace: ${cli11}")
 # A package holds quorvin-trace: the package tests make none without it.
 set(packages "quorvin-trace: ${cli11}")
 
