@@ -34,14 +34,7 @@ set(tools
   dpkg-query DPKG_QUERY dpkg "dpkg-query, which names the packages of the libraries it holds")
 set(missing "")
 set(packages "")
-while(tools)
-  list(POP_FRONT tools name setting package doc)
-  find_program(QUORVIN_${setting} "${name}" DOC "${doc}")
-  if(NOT QUORVIN_${setting} OR NOT EXISTS "${QUORVIN_${setting}}")
-    list(APPEND missing "${name} (QUORVIN_${setting})")
-    list(APPEND packages ${package})
-  endif()
-endwhile()
+quorvin_find_tools(missing packages ${tools})
 # grub-mkimage comes with grub-common; the BIOS modules and boot images with
 # grub-pc-bin.
 set(QUORVIN_GRUB_BIOS_DIR /usr/lib/grub/i386-pc CACHE PATH

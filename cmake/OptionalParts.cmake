@@ -51,6 +51,28 @@ function(quorvin_skip_for id)
   endforeach()
 endfunction()
 
+# quorvin_find_tools(<missing> <packages> [<name> <setting> <package> <doc>]...):
+# finds each program <name> as the cache variable QUORVIN_<setting>, which
+# <doc> describes, and for each one not there (or set to a file that does not
+# exist, to leave it out on purpose) appends "<name> (QUORVIN_<setting>)" to
+# the list <missing> and <package>, the Debian package that brings it, to the
+# list <packages>.
+function(quorvin_find_tools missing_list packages_list)
+  set(missing "${${missing_list}}")
+  set(packages "${${packages_list}}")
+  set(tools ${ARGN})
+  while(tools)
+    list(POP_FRONT tools name setting package doc)
+    find_program(QUORVIN_${setting} "${name}" DOC "${doc}")
+    if(NOT QUORVIN_${setting} OR NOT EXISTS "${QUORVIN_${setting}}")
+      list(APPEND missing "${name} (QUORVIN_${setting})")
+      list(APPEND packages ${package})
+    endif()
+  endwhile()
+  set(${missing_list} "${missing}" PARENT_SCOPE)
+  set(${packages_list} "${packages}" PARENT_SCOPE)
+endfunction()
+
 # The reasons of the tests a ctest run skipped, after its summary: ctest itself
 # names them "(Skipped)" but not why.
 if(QUORVIN_BUILD_TESTS)
