@@ -3,21 +3,25 @@
 #include "app/CommandLine.h"
 
 #include "app/ThisPlatform.h"
+#include "text/Escaped.h"
 
 CommandLineRequest ReadRequest(int argc, const char* const* argv, std::string_view optionStarts) {
+  Request first = Request::RunTest;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
+    Request asked = Request::RunTest;
     if (argument == "--help" || argument == "-h" || argument == "/?") {
-      return {Request::ShowHelp, {}};
-    }
-    if (argument == "--version") {
-      return {Request::ShowVersion, {}};
-    }
-    if (!argument.empty() && optionStarts.find(argument.front()) != std::string_view::npos) {
+      asked = Request::ShowHelp;
+    } else if (argument == "--version") {
+      asked = Request::ShowVersion;
+    } else if (!argument.empty() && optionStarts.find(argument.front()) != std::string_view::npos) {
       return {Request::RefuseOption, std::string(argument)};
     }
+    if (first == Request::RunTest) {
+      first = asked;
+    }
   }
-  return {};
+  return {first, {}};
 }
 
 std::string HelpText() {
@@ -53,6 +57,6 @@ std::string HelpText() {
 std::string VersionText() { return "quorvin-probe " QUORVIN_VERSION "\n"; }
 
 std::string OptionRefusal(const std::string& option) {
-  return "quorvin-probe: " + option +
+  return "quorvin-probe: " + text::ShownName(option) +
          " is not an option: the tool takes none (see --help) and has touched no port\n";
 }

@@ -4,8 +4,8 @@
 
 #include <chrono>
 
-#include "portio/common/SettingValue.h"
-#include "portio/common/TraceLine.h"
+#include "text/Escaped.h"
+#include "text/TraceLine.h"
 
 namespace portio {
 
@@ -26,8 +26,8 @@ bool TraceSession::Start(const std::string& path, std::string& error) {
   // cost most the first time, which would otherwise fall between the trace's
   // first two lines, a wait the program never made. Nothing is written: a
   // trace holds only accesses, however early the run ends.
-  char line[kMaxTraceLine];
-  file.Reserve(FormatTraceLine(PortAccess{clock(), true, 0, 0}, line));
+  char line[text::kTraceLineRoom];
+  file.Reserve(text::FormatTraceLine(text::TraceRecord{clock(), true, 0, 0}, line));
   started = true;
   return true;
 }
@@ -37,9 +37,9 @@ bool TraceSession::Record(AccessDirection direction, std::uint16_t port, std::ui
   if (!started) {
     return true;
   }
-  char line[kMaxTraceLine];
-  const std::size_t length =
-      FormatTraceLine(PortAccess{clock(), direction == AccessDirection::Write, port, value}, line);
+  char line[text::kTraceLineRoom];
+  const std::size_t length = text::FormatTraceLine(
+      text::TraceRecord{clock(), direction == AccessDirection::Write, port, value}, line);
   if (const int failure = file.Append(line, length)) {
     error = failurePrefix + TraceFile::ErrorText(failure);
     return false;
@@ -48,7 +48,7 @@ bool TraceSession::Record(AccessDirection direction, std::uint16_t port, std::ui
 }
 
 std::string TraceSession::FailurePrefix(const std::string& path) {
-  const std::string shown = ShownPath(path);
+  const std::string shown = text::ShownName(path);
   return std::string("io: cannot write the port trace to ") + shown + " (" + kTraceSetting + "=" +
          shown + "): ";
 }

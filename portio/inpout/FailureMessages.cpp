@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <optional>
 
-#include "portio/common/SettingValue.h"
 #include "portio/inpout/PortBase.h"
+#include "text/Escaped.h"
 
 namespace inpout {
 
@@ -40,14 +40,11 @@ std::string PutTheRightFile(const LoadFailure& failure) {
 // "is in neither C:\quorvin\ nor C:\Windows\system32\".
 std::string NotInFolders(const std::vector<std::string>& folders) {
   if (folders.size() == 1) {
-    return "is not in " + portio::ShownPath(folders.front());
+    return "is not in " + text::ShownName(folders.front());
   }
   std::string text = "is in neither ";
   for (std::size_t i = 0; i < folders.size(); ++i) {
-    text += (i == 0                    ? ""
-             : i + 1 == folders.size() ? " nor "
-                                       : ", ") +
-            portio::ShownPath(folders[i]);
+    text += (i == 0 ? "" : i + 1 == folders.size() ? " nor " : ", ") + text::ShownName(folders[i]);
   }
   return text;
 }
@@ -74,7 +71,7 @@ std::string DriverAdvice(bool memoryIntegrityOn) {
 
 std::string LoadFailureMessage(const LoadFailure& failure) {
   const std::string file = InpOutFileName(failure.programBits);
-  const std::string path = portio::ShownPath(failure.path);
+  const std::string path = text::ShownName(failure.path);
   switch (failure.cause) {
     case LoadFailure::Cause::NotFound:
       return kPrefix + file + " " + NotInFolders(failure.folders) + "; this " +
@@ -101,7 +98,7 @@ std::string LoadFailureMessage(const LoadFailure& failure) {
 }
 
 std::string BadBaseMessage(const std::string& value) {
-  const std::string setting = std::string(kPortBaseSetting) + "=" + portio::QuotedValue(value);
+  const std::string setting = std::string(kPortBaseSetting) + "=" + text::QuotedValue(value);
   // Device Manager shows a range's start as four hexadecimal digits without
   // 0x: what a user copies from it is read as it is shown there.
   if (const std::optional<std::uint16_t> base = BaseWithoutPrefix(value)) {

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "portio/common/SettingValue.h"
+#include "text/Escaped.h"
 
 namespace ppdev {
 
@@ -23,7 +23,7 @@ std::string Hex(std::uint16_t value) {
 std::string Origin(const DeviceChoice& choice) {
   if (choice.outcome == DeviceChoice::Outcome::NamedBySetting) {
     // Unquoted, so that an ordinary path reads as the user typed it.
-    return std::string("(") + kDeviceSetting + "=" + portio::EscapedValue(choice.setting) + ")";
+    return std::string("(") + kDeviceSetting + "=" + text::EscapedValue(choice.setting) + ")";
   }
   return "(the port at " + Hex(choice.base) + ")";
 }
@@ -41,7 +41,7 @@ std::string DescribePorts(const std::vector<ListedPort>& listed) {
 std::string DescribeDevices(const std::vector<std::string>& devices) {
   std::string text;
   for (const std::string& device : devices) {
-    text += (text.empty() ? "" : ", ") + portio::EscapedValue(device);
+    text += (text.empty() ? "" : ", ") + text::EscapedValue(device);
   }
   return text;
 }
@@ -141,7 +141,7 @@ FailureCause ClassifyFailure(OpenStep step, int error) {
 
 std::string NoDeviceMessage(const DeviceChoice& choice) {
   if (choice.outcome == DeviceChoice::Outcome::BadSetting) {
-    return std::string(kPrefix) + kDeviceSetting + "=" + portio::QuotedValue(choice.setting) +
+    return std::string(kPrefix) + kDeviceSetting + "=" + text::QuotedValue(choice.setting) +
            " names no device; give a device path such as /dev/parport1 or a port number "
            "from 0 to " +
            std::to_string(kLastPortNumber);
@@ -173,14 +173,14 @@ std::string OpenFailureMessage(const DeviceChoice& choice, const OpenFailure& fa
   const std::string advice = ClaimsAMissingPort(choice, failure)
                                  ? MissingPortAdvice(choice, failure.portNumber)
                                  : Advice(ClassifyFailure(failure.step, failure.error), choice);
-  return std::string(kPrefix) + Action(failure.step) + portio::EscapedValue(choice.device) + " " +
+  return std::string(kPrefix) + Action(failure.step) + text::EscapedValue(choice.device) + " " +
          Origin(choice) + ": " + std::strerror(failure.error) + "; " + advice;
 }
 
 std::string AccessFailureMessage(const std::string& device, Register which, Access access,
                                  int error) {
   return std::string(kPrefix) + "cannot " + (access == Access::Write ? "write" : "read") + " the " +
-         RegisterName(which) + " register of " + portio::EscapedValue(device) + ": " +
+         RegisterName(which) + " register of " + text::EscapedValue(device) + ": " +
          std::strerror(error) + "; the run stops here";
 }
 
@@ -188,7 +188,7 @@ std::string OtherPortMessage(std::uint16_t port, const std::string& device,
                              std::uint16_t openBase) {
   return std::string(kPrefix) + "port " + Hex(port) + " is on the parallel port at " +
          Hex(LocatePort(port).base) + ", but this process drives the one at " + Hex(openBase) +
-         " (" + portio::EscapedValue(device) + "); one process drives one port";
+         " (" + text::EscapedValue(device) + "); one process drives one port";
 }
 
 std::string NoRegisterMessage(std::uint16_t port) {

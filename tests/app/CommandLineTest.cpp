@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/CommandLine.h"
@@ -21,7 +22,7 @@ struct RequestCase {
   const char* option;  ///< the argument refused, for RefuseOption
 };
 
-TEST(CommandLine, TheFirstOptionDecidesAndEveryOtherArgumentIsIgnored) {
+TEST(CommandLine, AnOptionNotTakenIsRefusedWhereverItStands) {
   const RequestCase cases[] = {
       {{}, "-", Request::RunTest, ""},
       // A file dropped on the program, a number, a word: not options.
@@ -34,18 +35,25 @@ TEST(CommandLine, TheFirstOptionDecidesAndEveryOtherArgumentIsIgnored) {
       {{"/?"}, "-", Request::ShowHelp, ""},
       {{"/?"}, "-/", Request::ShowHelp, ""},
       {{"--version"}, "-", Request::ShowVersion, ""},
+      // The first of help and version decides between them.
       {{"--version", "--help"}, "-", Request::ShowVersion, ""},
-      {{"--help", "--dry-run"}, "-", Request::ShowHelp, ""},
-      // Options the tool does not have stop it before anything is sent.
+      {{"-h", "chip.bin", "--version"}, "-", Request::ShowHelp, ""},
+      // Options the tool does not have stop it before anything is sent,
+      // before or after the help: the first of them is named.
       {{"--read-only"}, "-", Request::RefuseOption, "--read-only"},
       {{"chip.bin", "--port", "0x278"}, "-", Request::RefuseOption, "--port"},
       {{"-v", "--help"}, "-", Request::RefuseOption, "-v"},
+      {{"--help", "--dry-run"}, "-", Request::RefuseOption, "--dry-run"},
+      {{"--version", "chip.bin", "-x", "-y"}, "-", Request::RefuseOption, "-x"},
       {{"--helpme"}, "-", Request::RefuseOption, "--helpme"},
       {{"-H"}, "-", Request::RefuseOption, "-H"},
       {{"-"}, "-", Request::RefuseOption, "-"},
+      {{"--"}, "-", Request::RefuseOption, "--"},
+      {{"--help", "--"}, "-", Request::RefuseOption, "--"},
       // "/" starts an option only where the system says so.
       {{"/dry-run"}, "-/", Request::RefuseOption, "/dry-run"},
       {{"/help"}, "-/", Request::RefuseOption, "/help"},
+      {{"/?", "/dry-run"}, "-/", Request::RefuseOption, "/dry-run"},
       {{"/dry-run"}, "-", Request::RunTest, ""},
       {{"C:\\dumps\\chip.bin", "\\\\server\\share\\chip.bin"}, "-/", Request::RunTest, ""},
   };
@@ -60,10 +68,20 @@ TEST(CommandLine, TheFirstOptionDecidesAndEveryOtherArgumentIsIgnored) {
   }
 }
 
+// The argument as the port libraries show a name: a line break or a
+// terminal's escape sequence in it neither splits the line nor acts.
 TEST(CommandLine, ARefusedOptionIsNamedInOneLine) {
-  EXPECT_EQ(OptionRefusal("--dry-run"),
-            "quorvin-probe: --dry-run is not an option: the tool takes none (see --help) and has "
-            "touched no port\n");
+  const std::pair<const char*, const char*> cases[] = {
+      {"--dry-run", "--dry-run"},
+      {"-\n", "-\\n"},
+      {"--\x1b[2J\r", "--\\x1b[2J\\r"},
+      {"/C:\\dumps\\\"a\"", "/C:\\dumps\\\"a\""},  // a Windows path stays as it is
+  };
+  for (const auto& [option, shown] : cases) {
+    EXPECT_EQ(OptionRefusal(option), std::string("quorvin-probe: ") + shown +
+                                         " is not an option: the tool takes none (see --help) "
+                                         "and has touched no port\n");
+  }
 }
 
 TEST(CommandLine, TheHelpSaysWhatTheToolTouchesAndHowItEnds) {

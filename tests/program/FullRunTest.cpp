@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FullRunSettings, TheFirstLineShowsTheChipsIdBytes) {
   const StagedProgram staged(QUORVIN_SIM_LIBRARY);
   const ProgramResult result =
-      staged.Run({{"QUORVIN_SIM_MANUFACTURER_ID", "0x1F"}, {"QUORVIN_SIM_DEVICE_ID", "7"}});
+      staged.Run({{"QUORVIN_SIM_MANUFACTURER_ID", "0x1F"}, {"QUORVIN_SIM_DEVICE_ID", "0x07"}});
   EXPECT_NE(result.standardOutput.find(ConsoleText("#1: [00]=0x1F; [01]=0x07\n")),
             std::string::npos)
       << result.standardOutput;

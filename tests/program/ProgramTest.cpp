@@ -113,27 +113,42 @@ INSTANTIATE_TEST_SUITE_P(
                       InformationCase{"Version", "--version", "quorvin-probe 1.0\n"}),
     testing_support::CaseName{});
 
-class ProgramOption : public ::testing::TestWithParam<const char*> {};
+struct OptionCase {
+  const char* argument;
+  const char* shown;  ///< as the refusal line names it
+};
+
+class ProgramOption : public ::testing::TestWithParam<OptionCase> {};
 
 // An option that is not one would otherwise be ignored, and the run would
-// send the protection command to a user who tried to change what is sent.
+// send the protection command to a user who tried to change what is sent;
+// before the help or after it, it is refused all the same.
 TEST_P(ProgramOption, ThatItDoesNotTakeStopsItBeforeTheLibraryIsLoaded) {
   const StagedProgram staged(QUORVIN_SIM_LIBRARY);
-  const ProgramResult result = staged.Run({}, {"chip.bin", GetParam(), "--help"});
-  EXPECT_EQ(result.exitCode, 2);
-  EXPECT_EQ(result.standardOutput, "") << "it paused or ran";
-  EXPECT_EQ(result.standardError,
-            testing_support::ConsoleText(std::string("quorvin-probe: ") + GetParam() +
-                                         " is not an option: the tool takes none (see --help) "
-                                         "and has touched no port\n"));
-  EXPECT_FALSE(fs::exists(staged.TracePath())) << "a port was touched";
+  const OptionCase& c = GetParam();
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"chip.bin", c.argument, "--help"},
+        std::vector<std::string>{"--help", c.argument}}) {
+    SCOPED_TRACE(arguments.front());
+    const ProgramResult result = staged.Run({}, arguments);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.standardOutput, "") << "it paused, ran or helped";
+    EXPECT_EQ(result.standardError,
+              testing_support::ConsoleText(std::string("quorvin-probe: ") + c.shown +
+                                           " is not an option: the tool takes none (see --help) "
+                                           "and has touched no port\n"));
+    EXPECT_FALSE(fs::exists(staged.TracePath())) << "a port was touched";
+  }
 }
 
-// Windows programs take options after "/" as well.
-const char* const kOptionsNotTaken[] = {
-    "--read-only", "--port", "-v", "--dry-run",
+// Windows programs take options after "/" as well. An argument that would
+// break the line or act on the terminal is named escaped.
+const OptionCase kOptionsNotTaken[] = {
+    {"--read-only", "--read-only"}, {"--port", "--port"}, {"-v", "-v"},
+    {"--dry-run", "--dry-run"},     {"--", "--"},         {"-\n", "-\\n"},
+    {"--\x1b[2J", "--\\x1b[2J"},
 #ifdef _WIN32
-    "/dry-run",
+    {"/dry-run", "/dry-run"},
 #endif
 };
 

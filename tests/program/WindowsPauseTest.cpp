@@ -79,8 +79,8 @@ TEST_P(StopOnAConsole, WaitsForTheKeyAfterTheLineOnlyWhereTheConsoleClosesWithIt
   const ProgramResult result = testing_support::RunProgram(run);
   EXPECT_EQ(result.exitCode, 1);
   const std::string line = ConsoleText(
-      "io (simulated programmer): QUORVIN_SIM_STATUS=\"bad\" is not a byte value (0 to 255, "
-      "decimal or 0x hexadecimal)\n");
+      "io (simulated programmer): QUORVIN_SIM_STATUS=\"bad\" is not a byte value (0x00 to "
+      "0xFF, hexadecimal after 0x)\n");
   EXPECT_EQ(result.standardOutput, GetParam().waits ? line + testing_support::PausePrompt() : line);
 }
 

@@ -29,15 +29,15 @@ TEST(SimSettingsTest, DefaultsWhenNothingIsSet) {
   EXPECT_FALSE(settings->fixedStatus);
 }
 
-TEST(SimSettingsTest, TakesDecimalAndHexadecimalBytes) {
+TEST(SimSettingsTest, TakesEachByteAsTheReportShowsIt) {
   std::string error;
   const auto settings = Read({{sim::kManufacturerSetting, "0xbf"},
-                              {sim::kDeviceSetting, "182"},
+                              {sim::kDeviceSetting, "0x2D"},
                               {sim::kStatusSetting, "0x00"}},
                              error);
   ASSERT_TRUE(settings) << error;
   EXPECT_EQ(settings->manufacturerId, 0xBF);
-  EXPECT_EQ(settings->deviceId, 0xB6);
+  EXPECT_EQ(settings->deviceId, 0x2D);
   EXPECT_EQ(settings->fixedStatus, std::uint8_t{0x00});
 }
 
@@ -46,11 +46,9 @@ struct ByteCase {
   std::uint8_t value;
 };
 
-TEST(SimSettingsTest, ReadsDecimalDigitsOrHexadecimalDigitsAfter0x) {
+TEST(SimSettingsTest, ReadsHexadecimalDigitsAfter0x) {
   const ByteCase cases[] = {
-      {"0", 0},       {"255", 255},    {"010", 10},  // decimal, not octal
-      {"08", 8},      {"00255", 255},  {"0x0a", 10}, {"0XFF", 255},
-      {"0xbF", 0xBF}, {"0x00ff", 255}, {"0x0", 0},
+      {"0x0a", 10}, {"0XFF", 255}, {"0xbF", 0xBF}, {"0x00ff", 255}, {"0x0", 0}, {"0x45", 0x45},
   };
   for (const ByteCase& c : cases) {
     std::string error;
@@ -61,7 +59,10 @@ TEST(SimSettingsTest, ReadsDecimalDigitsOrHexadecimalDigitsAfter0x) {
 }
 
 TEST(SimSettingsTest, RejectsWhatIsNotAByte) {
-  for (const char* bad : {"256",
+  for (const char* bad : {"0",
+                          "45",
+                          "255",
+                          "256",
                           "0x100",
                           "-1",
                           "-0",
@@ -100,16 +101,33 @@ TEST(SimSettingsTest, AnEmptyValueCountsAsNotSet) {
   }
 }
 
-TEST(SimSettingsTest, TheMessageQuotesTheValueOnOneLine) {
+// A byte written without its 0x is never taken for another: the line names
+// the setting that means the byte those digits write.
+TEST(SimSettingsTest, TheMessageQuotesTheValueOnOneLineAndNamesTheByteMeant) {
   const std::pair<const char*, const char*> cases[] = {
-      {"0x140", "QUORVIN_SIM_DEVICE_ID=\"0x140\""},
-      {"1\n\x1b[2J", "QUORVIN_SIM_DEVICE_ID=\"1\\n\\x1b[2J\""},
+      {"0x140",
+       "QUORVIN_SIM_DEVICE_ID=\"0x140\" is not a byte value (0x00 to 0xFF, hexadecimal "
+       "after 0x)"},
+      {"1\n\x1b[2J",
+       "QUORVIN_SIM_DEVICE_ID=\"1\\n\\x1b[2J\" is not a byte value (0x00 to 0xFF, "
+       "hexadecimal after 0x)"},
+      {"256",
+       "QUORVIN_SIM_DEVICE_ID=\"256\" is not a byte value (0x00 to 0xFF, hexadecimal after "
+       "0x)"},
+      {"45",
+       "QUORVIN_SIM_DEVICE_ID=\"45\" has no 0x; the simulator's bytes are hexadecimal, as "
+       "the report shows them: set QUORVIN_SIM_DEVICE_ID=0x45"},
+      {"2d",
+       "QUORVIN_SIM_DEVICE_ID=\"2d\" has no 0x; the simulator's bytes are hexadecimal, as "
+       "the report shows them: set QUORVIN_SIM_DEVICE_ID=0x2D"},
+      {"7",
+       "QUORVIN_SIM_DEVICE_ID=\"7\" has no 0x; the simulator's bytes are hexadecimal, as "
+       "the report shows them: set QUORVIN_SIM_DEVICE_ID=0x07"},
   };
-  for (const auto& [value, quoted] : cases) {
+  for (const auto& [value, line] : cases) {
     std::string error;
-    EXPECT_FALSE(Read({{sim::kDeviceSetting, value}}, error));
-    EXPECT_EQ(error,
-              std::string(quoted) + " is not a byte value (0 to 255, decimal or 0x hexadecimal)");
+    EXPECT_FALSE(Read({{sim::kDeviceSetting, value}}, error)) << value;
+    EXPECT_EQ(error, line);
   }
 }
 

@@ -94,9 +94,14 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"ValueTooWide", "100 out 0378 1FF\n", 1, "text after the value"},
         MalformedCase{"TwoBlanks", "100  out 0378 00\n", 1, "neither"},
         MalformedCase{"NoTimestamp", "out 0378 00\n", 1, "no timestamp"},
-        MalformedCase{"TimestampOverflows", "9223372036854775808 out 0378 00\n", 1, "no timestamp"},
+        // A count past 64 bits is a timestamp all the same, one out of range.
+        MalformedCase{"TimestampOverflows", "9223372036854775808 out 0378 00\n", 1,
+                      "the timestamp 9223372036854775808 is out of range: a trace counts "
+                      "nanoseconds up to 9223372036854775807"},
+        MalformedCase{"TwentyDigitTimestamp", "99999999999999999999 in 0378 00\n", 1,
+                      "the timestamp 99999999999999999999 is out of range"},
         MalformedCase{"TimestampFarTooLong", "99999999999999999999 out 0378 00\n", 1,
-                      "no timestamp"},
+                      "the timestamp 99999999999999999999 is out of range"},
         MalformedCase{"HexTimestamp", "0x10 out 0378 00\n", 1, "truncated after the timestamp"},
         MalformedCase{"EmptyLine", kGood + "\n", 3, "no timestamp"},
         // Times since the first access would overflow 64 bits: the VCD's
@@ -123,7 +128,10 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"CutLineOnAWrongPort", kGood + "300 in 03BC", 3, "port 0x03BC is none"},
         MalformedCase{"CutLineOfADirection", kGood + "300 ot", 3, "neither"},
         MalformedCase{"CutLineOfZeros", kGood + std::string(40, '0'), 3,
-                      "longer than any trace line"}),
+                      "longer than any trace line"},
+        // Digits on and on: no timestamp ends within the longest line.
+        MalformedCase{"MegabyteLineOfDigits", kGood + std::string(1 << 20, '7') + "\n", 3,
+                      "longer than any trace line (31 characters)"}),
     testing_support::CaseName());
 
 // A last line without its line end, as a full disk or a size limit leaves
@@ -175,6 +183,7 @@ TEST(TraceReader, ReadsAStreamNoFurtherThanItsFirstBadLine) {
       {"y\n", 1, "no timestamp"},
       {std::string(1, '\0'), 1, "byte 0x00 is not text"},
       {"0", 1, "longer than any trace line"},
+      {"9", 1, "longer than any trace line"},
       {"0 out 0378 00\n", trace::kMostTraceLines + 1, "at most 2097152 lines"},
   };
   for (const auto& stream : streams) {

@@ -3,11 +3,13 @@
 #include "trace/TraceReader.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <istream>
 #include <vector>
 
-#include "LineParser.h"
+#include "text/TraceLine.h"
+#include "trace/Wiring.h"
 
 namespace trace {
 
@@ -19,6 +21,30 @@ constexpr std::size_t kBlockBytes = 64 * 1024;
 // What the pages promise of a trace of the most lines.
 static_assert(sizeof(PortAccess) * kMostTraceLines <= std::size_t{48} * 1024 * 1024,
               "the accesses of a trace of the most lines fit in 48 MiB");
+
+using text::kLongestTraceLine;
+
+/// A trace of this programmer holds its three registers and no other port.
+std::string ProgrammerPortFault(std::uint16_t port) {
+  if (port == kDataPort || port == kStatusPort || port == kControlPort) {
+    return {};
+  }
+  char shown[8];
+  std::snprintf(shown, sizeof shown, "0x%04X", static_cast<unsigned int>(port));
+  return std::string("port ") + shown +
+         " is none of the programmer's registers (0378 data, 0379 status, 037A control)";
+}
+
+/// Reads `line` as a trace line; an empty string or what is wrong with it.
+std::string ParseLine(std::string_view line, bool cut, PortAccess& access) {
+  text::TraceRecord record;
+  const std::string why = text::ParseTraceLine(line, cut, record, ProgrammerPortFault);
+  access.nanoseconds = record.nanoseconds;
+  access.isWrite = record.isWrite;
+  access.port = record.port;
+  access.value = record.value;
+  return why;
+}
 
 /// `later` - `first` for `later` >= `first`, which fits 64 unsigned bits
 /// even where the signed difference does not.

@@ -9,7 +9,7 @@
 #include <iostream>
 
 #include "platform/StandardStreams.h"
-#include "portio/common/SettingValue.h"
+#include "text/Escaped.h"
 
 namespace {
 
@@ -41,12 +41,12 @@ std::string WriteOutput(const std::string& path, const std::function<void(std::o
   errno = 0;
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   if (!file) {
-    return "cannot create " + portio::ShownPath(path) + ": " + std::strerror(errno);
+    return "cannot create " + text::ShownName(path) + ": " + std::strerror(errno);
   }
   write(file);
   file.close();
   if (!file) {
-    return "cannot write " + portio::ShownPath(path) +
+    return "cannot write " + text::ShownName(path) +
            (errno != 0 ? std::string(": ") + std::strerror(errno) : "");
   }
   return {};

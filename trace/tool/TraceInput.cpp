@@ -8,7 +8,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "portio/common/SettingValue.h"
+#include "text/Escaped.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ bool ReadFileOrSay(const std::string& path, trace::TraceReading& reading) {
 }  // namespace
 
 std::string TraceName(const std::string& path) {
-  return path == "-" ? "standard input" : portio::ShownPath(path);
+  return path == "-" ? "standard input" : text::ShownName(path);
 }
 
 bool ReadTraceOrSay(const std::string& path, trace::TraceReading& reading) {

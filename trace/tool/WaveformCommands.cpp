@@ -10,7 +10,7 @@
 #include "ExitCodes.h"
 #include "OutputFile.h"
 #include "TraceInput.h"
-#include "portio/common/SettingValue.h"
+#include "text/Escaped.h"
 #include "trace/BusCycles.h"
 #include "trace/GtkwaveSave.h"
 #include "trace/VcdWriter.h"
@@ -86,7 +86,7 @@ std::string DumpFileName(const std::string& vcdPath) {
 /// made from, which is read whole before anything is written.
 std::string OverTheTrace(const std::string& tracePath, const std::string& outputPath) {
   return OverwritesTrace(outputPath, tracePath)
-             ? portio::ShownPath(outputPath) + ": the output would write over the trace " +
+             ? text::ShownName(outputPath) + ": the output would write over the trace " +
                    TraceName(tracePath)
              : std::string();
 }
@@ -100,7 +100,7 @@ int RunVcd(const std::string& tracePath, const std::string& outputPath, trace::S
   }
   if (!savePath.empty() && SameDestination(outputPath, savePath)) {
     return Finish("--gtkw: the save file would write over the VCD it opens: " +
-                  portio::ShownPath(savePath));
+                  text::ShownName(savePath));
   }
   // GTKWave reads the VCD's name up to the next quote, on one line.
   if (!savePath.empty() && outputPath.find_first_of("\"\r\n") != std::string::npos) {

@@ -15,7 +15,7 @@
 #include "TextCommands.h"
 #include "WaveformCommands.h"
 #include "platform/StandardStreams.h"
-#include "portio/common/SettingValue.h"
+#include "text/Escaped.h"
 #include "trace/RunCheck.h"
 #include "trace/TraceReader.h"
 
@@ -30,7 +30,7 @@ constexpr auto kLargestCount = static_cast<std::int64_t>(trace::kMostTraceLines)
 /// A fault CLI11 finds, said as the tool says its own: one line after the
 /// tool's name, a byte that would break the line escaped as in a path.
 std::string OneLineFault(const CLI::App*, const CLI::Error& error) {
-  return "quorvin-trace: " + portio::ShownPath(error.what()) + "\n";
+  return "quorvin-trace: " + text::ShownName(error.what()) + "\n";
 }
 
 /// `lowest` to `highest`, which the help states in its own words beside the

@@ -17,10 +17,11 @@ struct CommandLineRequest {
   std::string option;
 };
 
-/// The first argument that is an option decides: "--help", "-h" and "/?" ask
-/// for the help, "--version" for the version, and any other argument that
-/// starts with one of `optionStarts` is refused. Other arguments (a file
-/// dropped on the program) are ignored.
+/// Any argument that starts with one of `optionStarts` other than "--help",
+/// "-h", "/?" and "--version" is refused, wherever it stands ("-" and "--"
+/// alone among them): the first such is named. Else the first of those asks
+/// for the help or the version. Other arguments (a file dropped on the
+/// program) are ignored.
 CommandLineRequest ReadRequest(int argc, const char* const* argv, std::string_view optionStarts);
 
 /// The text "--help" prints.
@@ -29,7 +30,8 @@ std::string HelpText();
 /// The text "--version" prints.
 std::string VersionText();
 
-/// The line on standard error for `option`, which the tool does not take.
+/// The line on standard error for `option`, which the tool does not take,
+/// with the bytes that would break the line escaped.
 std::string OptionRefusal(const std::string& option);
 
 /// The exit status after an option the tool does not take, as for any other

@@ -19,10 +19,6 @@ namespace trace {
 /// overflow.
 constexpr std::int64_t kLongestSpanNanoseconds = std::int64_t{1} << 62;
 
-/// The longest trace line, without its LF: a timestamp of 19 digits (the
-/// largest 64-bit count), "out", the port and the value, with their blanks.
-constexpr std::size_t kLongestTraceLine = 31;
-
 /// The most lines a trace may have: those of over 880 complete runs, and few
 /// enough that the accesses read stay within 48 MiB whatever the input.
 constexpr std::size_t kMostTraceLines = std::size_t{1} << 21;
@@ -42,13 +38,10 @@ struct TraceReading {
   bool Ok() const { return error.empty(); }
 };
 
-/// Reads a port trace: one access per line,
-///   <nanoseconds> out|in <port> <value>
-/// decimal nanoseconds from 0 that never go back, the port as four and the
-/// value as two hexadecimal digits, each line ended by LF alone, at most
-/// kLongestTraceLine characters and kMostTraceLines lines. No timestamp lies
-/// more than kLongestSpanNanoseconds after the first. Only the programmer's
-/// three registers are accepted. Stops at the first line that breaks any of
+/// Reads a port trace: one access per line, as the port libraries write it
+/// (text/TraceLine.h), at most kMostTraceLines lines, whose timestamps never
+/// go back and lie no more than kLongestSpanNanoseconds after the first. Only
+/// the programmer's three registers are accepted. Stops at the first line that breaks any of
 /// this, keeping the accesses before it: `in` is read as a stream, a block of
 /// 64 KiB at a time, and no further than that line, however long the input.
 TraceReading ReadTrace(std::istream& in);

@@ -23,9 +23,9 @@ constexpr const char* kStatusSetting = "QUORVIN_SIM_STATUS";
 /// Looks a setting up by name; null when it is not set.
 using SettingLookup = std::function<const char*(const char* name)>;
 
-/// Reads the settings through `lookup`. A value is a byte in decimal digits
-/// or in hexadecimal digits after 0x, and an empty one counts as not set; on
-/// anything else `error` names the setting and the result is empty.
+/// Reads the settings through `lookup`. A value is a byte as the report shows
+/// one, 0x or 0X and hexadecimal digits, and an empty one counts as not set;
+/// on anything else `error` names the setting and the result is empty.
 std::optional<SimSettings> ReadSimSettings(const SettingLookup& lookup, std::string& error);
 
 }  // namespace sim

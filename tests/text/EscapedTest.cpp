@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 //
-// How a setting's value is shown in a message of one line.
+// How a value or a name is shown in a message of one line.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "portio/common/SettingValue.h"
+#include "text/Escaped.h"
 
 namespace {
 
@@ -31,19 +31,19 @@ TEST(EscapedValue, WritesEveryByteThatWouldBreakTheLineOrTheQuotingAsAnEscape) {
       {"\x80\xff", "\x80\xff"},
   };
   for (const EscapeCase& c : cases) {
-    EXPECT_EQ(portio::EscapedValue(c.text), c.shown) << c.shown;
+    EXPECT_EQ(text::EscapedValue(c.text), c.shown) << c.shown;
   }
 }
 
-TEST(ShownPath, EscapesWhatBreaksTheLineAndLeavesFolderSeparators) {
-  EXPECT_EQ(portio::ShownPath("C:\\users\\a \"b\"\\trace.txt"), "C:\\users\\a \"b\"\\trace.txt");
-  EXPECT_EQ(portio::ShownPath("/tmp/no\nsuch\x1b[2J\x7f"), "/tmp/no\\nsuch\\x1b[2J\\x7f");
+TEST(ShownName, EscapesWhatBreaksTheLineAndLeavesFolderSeparators) {
+  EXPECT_EQ(text::ShownName("C:\\users\\a \"b\"\\trace.txt"), "C:\\users\\a \"b\"\\trace.txt");
+  EXPECT_EQ(text::ShownName("/tmp/no\nsuch\x1b[2J\x7f"), "/tmp/no\\nsuch\\x1b[2J\\x7f");
 }
 
 TEST(QuotedValue, PutsTheEscapedValueBetweenDoubleQuotes) {
-  EXPECT_EQ(portio::QuotedValue(""), "\"\"");
-  EXPECT_EQ(portio::QuotedValue("parport1"), "\"parport1\"");
-  EXPECT_EQ(portio::QuotedValue("1\"\n"), "\"1\\\"\\n\"");
+  EXPECT_EQ(text::QuotedValue(""), "\"\"");
+  EXPECT_EQ(text::QuotedValue("parport1"), "\"parport1\"");
+  EXPECT_EQ(text::QuotedValue("1\"\n"), "\"1\\\"\\n\"");
 }
 
 }  // namespace
