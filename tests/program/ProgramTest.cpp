@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                       InformationCase{"Version", "--version", "quorvin-probe 1.0\n"}),
     testing_support::CaseName{});
 
-struct OptionCase {
+struct OptionCase : testing_support::NamedCase {
   const char* argument;
   const char* shown;  ///< as the refusal line names it
 };
@@ -144,15 +144,20 @@ TEST_P(ProgramOption, ThatItDoesNotTakeStopsItBeforeTheLibraryIsLoaded) {
 // Windows programs take options after "/" as well. An argument that would
 // break the line or act on the terminal is named escaped.
 const OptionCase kOptionsNotTaken[] = {
-    {"--read-only", "--read-only"}, {"--port", "--port"}, {"-v", "-v"},
-    {"--dry-run", "--dry-run"},     {"--", "--"},         {"-\n", "-\\n"},
-    {"--\x1b[2J", "--\\x1b[2J"},
+    {{"ReadOnly"}, "--read-only", "--read-only"},
+    {{"Port"}, "--port", "--port"},
+    {{"ShortV"}, "-v", "-v"},
+    {{"DryRun"}, "--dry-run", "--dry-run"},
+    {{"TwoDashes"}, "--", "--"},
+    {{"DashAndLineBreak"}, "-\n", "-\\n"},
+    {{"ClearScreenSequence"}, "--\x1b[2J", "--\\x1b[2J"},
 #ifdef _WIN32
-    {"/dry-run", "/dry-run"},
+    {{"SlashDryRun"}, "/dry-run", "/dry-run"},
 #endif
 };
 
-INSTANTIATE_TEST_SUITE_P(Arguments, ProgramOption, ::testing::ValuesIn(kOptionsNotTaken));
+INSTANTIATE_TEST_SUITE_P(Arguments, ProgramOption, ::testing::ValuesIn(kOptionsNotTaken),
+                         testing_support::CaseName());
 
 TEST(ProgramConsole, AReportThatCannotBeWrittenFailsTheRunAfterThePause) {
   const StagedProgram staged(QUORVIN_SIM_LIBRARY);
