@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 //
-// A trace named for the file the program's standard output or error goes to,
-// as the command processor's `>` and `2>` open it (shared for writing), goes
-// through that stream: the report and the trace stay whole side by side,
-// as on Linux with /dev/stdout, and the run is not refused as a file in use.
+// A trace named for the file the program's standard output or error goes to
+// goes through that stream, as on Linux with /dev/stdout: the report and the
+// trace stay whole side by side. Opened again, the file would be refused as
+// in use where the stream's handle does not share writing (wine's cmd), and
+// where it does, the report would be written over the trace's first lines.
 
 #include <gtest/gtest.h>
 
@@ -47,37 +48,46 @@ Streams Separated(const std::string& text) {
 }
 
 struct StreamCase : testing_support::NamedCase {
-  const char* redirection;  ///< the command processor's, to the file "stream.txt"
-  bool output;              ///< standard output, else standard error
+  /// The command processor's, to the file "stream.txt"; null for the
+  /// runner's own standard output there, which shares writing.
+  const char* redirection;
+  bool output;  ///< standard output, else standard error
 };
 
 class TraceIntoAStandardStream : public ::testing::TestWithParam<StreamCase> {};
 
 TEST_P(TraceIntoAStandardStream, GoesThroughThatStreamBesideWhatTheProgramWritesThere) {
+  const StreamCase& c = GetParam();
   const StagedProgram staged(QUORVIN_SIM_LIBRARY);
   const fs::path file = staged.Folder().Path() / "stream.txt";
   ProgramRun run = staged.NewRun();
-  run.command = {"cmd.exe", "/c", staged.ProgramPath().string(), GetParam().redirection,
-                 "stream.txt"};
-  run.workingDirectory = staged.Folder().Path();
+  if (c.redirection != nullptr) {
+    run.command = {"cmd.exe", "/c", staged.ProgramPath().string(), c.redirection, "stream.txt"};
+    run.workingDirectory = staged.Folder().Path();
+  } else {
+    run.outputFile = file;
+  }
   // Named otherwise than the redirection names it: the file is the same.
   run.environment = {{"QUORVIN_TRACE", file.string()}};
   run.standardInput = "x";
   const ProgramResult result = testing_support::RunProgram(run);
-  ASSERT_EQ(result.exitCode, 0) << result.standardError << testing_support::ReadFile(file);
+  ASSERT_EQ(result.exitCode, 0) << result.standardError;
 
   const Streams streams = Separated(testing_support::ReadFile(file));
-  const std::string report = testing_support::OutputEndingInPause(
-      testing_support::kDefaultSimulatedReport);
-  EXPECT_EQ(streams.report, GetParam().output ? report : "");
-  EXPECT_EQ(result.standardOutput, GetParam().output ? "" : report);
+  const std::string report =
+      testing_support::OutputEndingInPause(testing_support::kDefaultSimulatedReport);
+  EXPECT_EQ(streams.report, c.output ? report : "");
+  if (!c.output) {
+    EXPECT_EQ(result.standardOutput, report);
+  }
   EXPECT_EQ(Describe(testing_support::ReadTrace(staged.Folder().Write("rest", streams.traceLines))),
             CompleteRunTraffic());
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, TraceIntoAStandardStream,
                          ::testing::Values(StreamCase{{"Output"}, ">", true},
-                                           StreamCase{{"Error"}, "2>", false}),
+                                           StreamCase{{"Error"}, "2>", false},
+                                           StreamCase{{"OutputSharedForWriting"}, nullptr, true}),
                          testing_support::CaseName{});
 
 }  // namespace
