@@ -67,6 +67,10 @@ struct ProgramRun {
     Failing,   ///< somewhere every write fails (no space left)
   };
   Output standardOutput = Output::Captured;
+  /// The file Output::Captured writes to, which a case may name to the
+  /// program as well; empty for a file of the runner's own. On Windows it is
+  /// opened shared for reading and writing, as the runner's own is.
+  std::filesystem::path outputFile;
   /// Standard error goes where standard output goes (as with 2>&1), which
   /// shows the order of the two; ProgramResult then has both in
   /// standardOutput. Only with Output::Captured.

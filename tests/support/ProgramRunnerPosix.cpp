@@ -72,7 +72,8 @@ ProgramResult RunProgram(const ProgramRun& run) {
   }
   const ScratchFolder streams;
   const std::filesystem::path input = streams.Write("stdin", run.standardInput);
-  const std::filesystem::path output = streams.Path() / "stdout";
+  const std::filesystem::path output =
+      run.outputFile.empty() ? streams.Path() / "stdout" : run.outputFile;
   const std::filesystem::path errors = streams.Path() / "stderr";
 
   posix_spawn_file_actions_t actions;

@@ -176,7 +176,7 @@ Started StartOnce(const ProgramRun& run) {
   Started started;
   ProgramResult& result = started.result;
   const ScratchFolder streams;
-  const fs::path output = streams.Path() / "stdout";
+  const fs::path output = run.outputFile.empty() ? streams.Path() / "stdout" : run.outputFile;
   const fs::path errors = streams.Path() / "stderr";
   OwnedHandle input(
       OpenForChild(streams.Write("stdin", run.standardInput), GENERIC_READ, OPEN_EXISTING));

@@ -72,6 +72,10 @@ void IgnoreFileSizeSignal() {
 
 }  // namespace
 
+const char* TraceFile::ErrorText(int error) {
+  return error == kInUse ? kInUseText : std::strerror(error);
+}
+
 TraceFile::~TraceFile() {
   if (descriptor >= 0) {
     close(descriptor);

@@ -7,32 +7,39 @@
 #include <cerrno>
 #include <string>
 
+#include "TraceFileErrors.h"
+
 namespace portio {
 
 namespace {
 
 HANDLE Handle(void* handle) { return static_cast<HANDLE>(handle); }
 
-// The C library's names for what went wrong, so that messages read as on
-// other platforms. A file that is open elsewhere (the loaded library itself,
-// the trace of a run still going) cannot be written on Windows.
-int ErrorOfLastCall() {
-  switch (GetLastError()) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_NAME:
-      return ENOENT;
-    case ERROR_ACCESS_DENIED:
-      return EACCES;
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-      return TraceFile::kInUse;
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      return ENOSPC;
-    default:
-      return EIO;
+// A file on disk, by its volume and its index there: the same for every name
+// and link of one file, as a device and an inode number are elsewhere.
+bool DiskFileOf(HANDLE handle, BY_HANDLE_FILE_INFORMATION& file) {
+  return handle != nullptr && handle != INVALID_HANDLE_VALUE &&
+         GetFileType(handle) == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &file) != 0;
+}
+
+bool SameFile(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b) {
+  return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
+         a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
+}
+
+// The standard stream, output or error, that already writes to `file`, or
+// null. The trace goes through that stream's own handle, at its position: a
+// second opening would write from the file's start over what the program
+// writes there, or be refused by the stream's sharing as a file in use.
+HANDLE OwnOutputWritingTo(const BY_HANDLE_FILE_INFORMATION& file) {
+  for (const DWORD stream : {STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
+    const HANDLE open = GetStdHandle(stream);
+    BY_HANDLE_FILE_INFORMATION written;
+    if (DiskFileOf(open, written) && SameFile(written, file)) {
+      return open;
+    }
   }
+  return nullptr;
 }
 
 }  // namespace
@@ -44,8 +51,31 @@ TraceFile::~TraceFile() {
 }
 
 int TraceFile::Open(const std::string& path) {
-  // Opened as it stands first, to learn what it is: a device (NUL, CON, COM1)
-  // or a pipe is written as it is.
+  // What the name is, learned first through a handle of no access, which no
+  // other opening's sharing refuses: a folder, or the file the program's own
+  // output or error goes to.
+  const HANDLE named =
+      CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (named != INVALID_HANDLE_VALUE) {
+    BY_HANDLE_FILE_INFORMATION file;
+    const bool onDisk = DiskFileOf(named, file);
+    CloseHandle(named);
+    if (onDisk && (file.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      return EISDIR;
+    }
+    if (const HANDLE stream = onDisk ? OwnOutputWritingTo(file) : nullptr) {
+      HANDLE duplicate = nullptr;
+      if (!DuplicateHandle(GetCurrentProcess(), stream, GetCurrentProcess(), &duplicate, 0, FALSE,
+                           DUPLICATE_SAME_ACCESS)) {
+        return ErrorOfLastCall();
+      }
+      handle = duplicate;
+      return 0;
+    }
+  }
+  // Opened as it stands, to learn what it is: a device (NUL, CON, COM1) or a
+  // pipe is written as it is.
   const HANDLE existing =
       CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);

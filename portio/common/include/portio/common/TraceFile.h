@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstring>
 #include <string>
 
 namespace portio {
@@ -41,12 +40,13 @@ class TraceFile {
   /// that run's trace or the code that runs.
   static constexpr int kInUse = -1;
 
-  /// What an error of the calls above means, for a message.
-  static const char* ErrorText(int error) {
-    return error == kInUse ? "in use by a run still tracing to it, or as the running program or a "
-                             "library it has loaded"
-                           : std::strerror(error);
-  }
+  /// What an error of the calls above means, for a message: the same words
+  /// for the same cause on every platform, those of the Linux build.
+  static const char* ErrorText(int error);
+
+  /// The words for kInUse.
+  static constexpr const char* kInUseText =
+      "in use by a run still tracing to it, or as the running program or a library it has loaded";
 
  private:
   int descriptor = -1;
