@@ -38,8 +38,13 @@ std::string HelpText() {
          "The port is reached through the port I/O library \"io\": " +
          std::string(kPortLibraryHelp) +
          "\n"
-         "QUORVIN_TRACE=FILE records every port access of the run in FILE. The tool\n"
-         "takes no other option; other arguments are ignored.\n"
+         "QUORVIN_TRACE=FILE records every port access of the run in FILE.\n"
+         "\n"
+         "The program takes no other option: any other argument that starts with " +
+         std::string(kOptionStartsHelp) +
+         "\n"
+         "stops it before it loads the library, with one line on standard error and\n"
+         "exit status 2. Any other argument is ignored.\n"
          "\n"
          "Line #1 is the chip's manufacturer and device byte; #2 and #3 the protection of\n"
          "its bottom and top block before and after the 0x80/0x40 command. When #1 reads\n"

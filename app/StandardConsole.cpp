@@ -33,7 +33,7 @@ void StandardConsole::Pause() {
   }
 }
 
-int StandardConsole::Finish(int status) {
+int StandardConsole::Finish(int status, const char* written) {
   errno = 0;
   if ((std::fflush(stdout) != 0 || std::ferror(stdout) != 0) && writeError == 0) {
     writeError = errno != 0 ? errno : EIO;
@@ -42,6 +42,6 @@ int StandardConsole::Finish(int status) {
     return status;
   }
   // A report that never reached its reader is no report.
-  std::fprintf(stderr, "quorvin-probe: cannot write the report: %s\n", std::strerror(writeError));
+  std::fprintf(stderr, "quorvin-probe: cannot write %s: %s\n", written, std::strerror(writeError));
   return 1;
 }

@@ -27,17 +27,17 @@ int main(int argc, char** argv) {
   switch (commandLine.request) {
     case Request::ShowHelp:
       console.Write(HelpText());
-      return console.Finish(0);
+      return console.Finish(0, "the help");
     case Request::ShowVersion:
       console.Write(VersionText());
-      return console.Finish(0);
+      return console.Finish(0, "the version");
     case Request::RefuseOption:
       console.WriteMessage(OptionRefusal(commandLine.option));
-      return console.Finish(kRefusedOptionStatus);
+      return kRefusedOptionStatus;  // standard output was left alone
     case Request::RunTest:
       break;
   }
   portDriver = new Quorvin(kBasePort);
   const int status = RunTest(portDriver, console);
-  return console.Finish(status);
+  return console.Finish(status, "the report");
 }

@@ -4,6 +4,7 @@
 
 // A path starts with "/" here: a file handed to the tool is no option.
 const char* const kOptionStarts = "-";
+const char* const kOptionStartsHelp = "-";
 
 const char* const kPortLibraryHelp =
     "libio.so, which the\n"

@@ -5,6 +5,7 @@
 // Windows programs take options after "/" as well; a path starts with a drive
 // or a backslash, so a file dropped on the program's icon is no option.
 const char* const kOptionStarts = "-/";
+const char* const kOptionStartsHelp = "- or /";
 
 const char* const kPortLibraryHelp =
     "io.dll, loaded from\n"

@@ -36,8 +36,12 @@ Keys, one a line (most may repeat):
   stream: stdout   compare standard output only (or stderr)
   loose: REGEX     text a run cannot repeat (a time, a temporary path): what
                    matches on the page's line and on the run's line is the same
-  extra: REGEX     a line the run may add where the page has none (a wait
-                   where the scheduler took the processor)
+  extra: REGEX     a line a run may or may not print, which the run may add
+                   where the page has none: a wait or a pause where the
+                   scheduler took the processor; never a line every run
+                   prints (a wait the program makes itself), which the
+                   pattern must not match, so that a page that drops one
+                   fails
   prefix: TEXT     put before each cell of a table or text of a list
   row: COMMAND     the command of the table's or list's next row
   complete: yes    in a table without rows: every line of output is a row
@@ -49,6 +53,9 @@ Keys, one a line (most may repeat):
   part: NAME       run by a test of its own, apart from the rest of the page
                    (a long one, such as a benchmark's): with --part NAME, and
                    not with --except-part NAME
+  by-path: yes     as in a shell in the source folder: the build's programs
+                   are not on PATH and the simulator not on LD_LIBRARY_PATH,
+                   so that the commands name each program by its path
 A value in double quotes keeps its spaces: prefix: "io: ".
 
 A fence without a language that has no marker fails the page: each output a
@@ -91,7 +98,7 @@ import tempfile
 
 GAP = object()
 KEYS = {"run", "setup", "status", "stream", "loose", "extra", "prefix", "row", "complete",
-        "needs", "env", "part"}
+        "needs", "env", "part", "by-path"}
 COMMAND_TIMEOUT_SECONDS = 240
 
 
@@ -281,9 +288,11 @@ class Runner:
         return lines[:-1] if lines[-1] == "" else lines
 
 
-def run_example(page, example, environment):
+def run_example(page, example, environment, user_environment):
     """A list of failure texts; empty when the example matches."""
     folder = tempfile.mkdtemp(prefix="docs-example-")
+    if example.value("by-path") == "yes":
+        environment = user_environment
     runner = Runner(page, example, environment, folder)
     try:
         loose = [re.compile(p) for p in example.values("loose")]
@@ -395,6 +404,14 @@ def examples_environment(arguments, staged_bin, sim_library_dir):
     return environment
 
 
+def user_environment_of(environment, user_path):
+    """`environment` as a shell in the source folder has it: `user_path` and
+    no library path of the build's."""
+    user = dict(environment, PATH=user_path)
+    del user["LD_LIBRARY_PATH"]
+    return user
+
+
 def check_page(page, shown, arguments, environment):
     """The failures of one page; says which examples matched and which did
     not run."""
@@ -430,7 +447,8 @@ def check_page(page, shown, arguments, environment):
                                        % (arguments.name, example.line)), "w") as file:
                     file.write(reason)
             continue
-        example_failures = run_example(shown, example, environment)
+        example_failures = run_example(shown, example, environment,
+                                       user_environment_of(environment, os.environ["PATH"]))
         failures += example_failures
         run += 1
         if not example_failures:

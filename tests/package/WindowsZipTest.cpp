@@ -131,7 +131,10 @@ TEST_F(WindowsZip, TheReadmeHasWindowsLineEndsAndSaysWhereIoDllAndInpOutGo) {
         "Put InpOut's " + inpOut + " beside quorvin-probe.exe", std::string("InstallDriver.exe"),
         std::string("set QUORVIN_PORT_BASE=0xD010"),
         std::string("set QUORVIN_TRACE=run.trace"),
-        std::string("quorvin-trace.exe decode run.trace")}) {
+        std::string("quorvin-trace.exe decode run.trace"),
+        // Every exit status the program has, with what ends it so.
+        std::string("\r\n  0   the programmer is up"), std::string("\r\n  1   no usable io.dll"),
+        std::string("\r\n  2   an option the program does not take")}) {
     EXPECT_NE(readme.find(said), std::string::npos) << said;
   }
   // The markers of the examples' test are for the source, not the user.

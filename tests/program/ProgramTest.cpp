@@ -88,6 +88,7 @@ TEST(ProgramBringUp, IgnoresItsArguments) {
 struct InformationCase : testing_support::NamedCase {
   const char* argument;
   const char* startOfText;
+  const char* written;  ///< what the line for a failed write names
 };
 
 class ProgramInformation : public ::testing::TestWithParam<InformationCase> {};
@@ -105,12 +106,30 @@ TEST_P(ProgramInformation, IsPrintedWithoutTouchingThePortOrPausing) {
   EXPECT_FALSE(fs::exists(staged.TracePath())) << "a port was touched";
 }
 
+// Help that did not reach its reader is a failed request, and the line says
+// what was lost: no report was asked for.
+TEST_P(ProgramInformation, ThatCannotBeWrittenFailsNamingWhatWasLost) {
+  const InformationCase& c = GetParam();
+  const StagedProgram staged(QUORVIN_SIM_LIBRARY);
+  ProgramRun run = staged.NewRun();
+  run.command.push_back(c.argument);
+  run.environment = {{"QUORVIN_TRACE", staged.TracePath().string()}};
+  run.standardOutput = ProgramRun::Output::Failing;
+  const ProgramResult result = testing_support::RunProgram(run);
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.standardError,
+            testing_support::ConsoleText(std::string("quorvin-probe: cannot write ") + c.written +
+                                         ": No space left on device\n"));
+  EXPECT_FALSE(fs::exists(staged.TracePath())) << "a port was touched";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Arguments, ProgramInformation,
-    ::testing::Values(InformationCase{"Help", "--help", "Usage: quorvin-probe"},
-                      InformationCase{"ShortHelp", "-h", "Usage: quorvin-probe"},
-                      InformationCase{"WindowsHelp", "/?", "Usage: quorvin-probe"},
-                      InformationCase{"Version", "--version", "quorvin-probe 1.0\n"}),
+    ::testing::Values(InformationCase{"Help", "--help", "Usage: quorvin-probe", "the help"},
+                      InformationCase{"ShortHelp", "-h", "Usage: quorvin-probe", "the help"},
+                      InformationCase{"WindowsHelp", "/?", "Usage: quorvin-probe", "the help"},
+                      InformationCase{"Version", "--version", "quorvin-probe 1.0\n",
+                                      "the version"}),
     testing_support::CaseName{});
 
 struct OptionCase : testing_support::NamedCase {

@@ -72,8 +72,12 @@ TEST_F(SimLibraryTest, WideAndBitAccessesActOnTheSameRegisters) {
   EXPECT_EQ(Write("NotPortBit", 0x37A, 3), 0x06);
   EXPECT_EQ(Entry<PortBitProc>("GetPortBit")(0x37A, 1), 1);
   EXPECT_EQ(Entry<PortBitProc>("GetPortBit")(0x37A, 0), 0);
+  // A shift moves every bit one place, the bit given entering at the end
+  // opposite the one that falls out: 1 and 0 at each end.
   EXPECT_EQ(Write("LeftPortShift", 0x378, 1), 0xAB);
   EXPECT_EQ(Write("RightPortShift", 0x378, 0), 0x55);
+  EXPECT_EQ(Write("RightPortShift", 0x378, 1), 0xAA);
+  EXPECT_EQ(Write("LeftPortShift", 0x378, 0), 0x54);
   EXPECT_EQ(Write("PortWordOut", 0x378, 0x0201), 0x01);
   EXPECT_EQ(portIn(0x379) & 0xBF, 0x87) << "the status register ignores writes";
   EXPECT_EQ(Entry<PresenceProc>("IsDriverInstalled")(), 1);
@@ -216,18 +220,22 @@ TEST_F(FreshLibraryTest, AnAccessOutsideTheRegistersStopsTheRun) {
   EXPECT_TRUE(EndsWith(Trace(), " out 0378 12\n")) << Trace();
 }
 
-// A host program with its standard streams closed: the trace file must not
-// take the place of standard output, or what the host prints lands in it.
+// A host program with a standard stream closed: the trace file must not take
+// its place, or what the host prints or reads there lands in the trace. The
+// trace opens at the lowest free descriptor, each of the three in turn.
 TEST_F(FreshLibraryTest, TheTraceFileIsNeverAStandardStream) {
-  EXPECT_EXIT(
-      {
-        close(STDOUT_FILENO);
-        WriteThroughFreshCopy();
-        const bool stillClosed = fcntl(STDOUT_FILENO, F_GETFD) == -1 && errno == EBADF;
-        std::exit(stillClosed ? 0 : 1);
-      },
-      ::testing::ExitedWithCode(0), "");
-  EXPECT_TRUE(EndsWith(Trace(), " out 0378 12\n")) << Trace();
+  for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    EXPECT_EXIT(
+        {
+          close(stream);
+          WriteThroughFreshCopy();
+          const bool stillClosed = fcntl(stream, F_GETFD) == -1 && errno == EBADF;
+          std::exit(stillClosed ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << "standard stream " << stream << " closed";
+    EXPECT_TRUE(EndsWith(Trace(), " out 0378 12\n")) << Trace();
+  }
 }
 
 // A program the host starts does not get the trace: it would hold the file,

@@ -13,9 +13,10 @@ class StandardConsole : public Console {
   void Pause() override;
 
   /// The exit code for a run that ended with `status`: 1, after one line on
-  /// standard error, when anything written to standard output did not get
-  /// there (a full disk, a closed pipe), else `status`.
-  int Finish(int status);
+  /// standard error naming what was lost (`written`: "the report", "the
+  /// help"), when anything written to standard output did not get there (a
+  /// full disk, a closed pipe), else `status`.
+  int Finish(int status, const char* written);
 
  private:
   int writeError = 0;  ///< errno of the first failed write, or 0

@@ -9,6 +9,9 @@
 /// The characters an option starts with: "-", and on Windows also "/".
 extern const char* const kOptionStarts;
 
+/// kOptionStarts as the help says it: "-", or "- or /".
+extern const char* const kOptionStartsHelp;
+
 /// The rest of the help's paragraph that starts 'The port is reached through
 /// the port I/O library "io": ': which file the program loads from where, and
 /// the setting that names the port; every line, the last too, ends in a line
