@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 //
 // The probes on the real driver, over the fake platform and the simulated
-// programmer: their port traffic is decoded with the trace library and held
-// against the complete run's table of cycles and waits.
+// programmer: their port traffic is held against the complete run the trace
+// library expects, access by access, and decoded into its commands.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +20,7 @@
 #include "trace/Commands.h"
 #include "trace/CompleteRun.h"
 #include "trace/RunCheck.h"
+#include "trace/RunTraffic.h"
 
 namespace {
 
@@ -45,7 +46,8 @@ class ProbesTest : public ::testing::Test {
   }
 
   /// Runs the bring-up and the three probes as the tool does, noting where
-  /// each part's traffic begins.
+  /// each part's traffic begins and where the last one ends (before the
+  /// driver's destructor, which the tool never runs).
   void RunAll(std::uint8_t manufacturer, std::uint8_t device) {
     flash = std::make_unique<sim::SimulatedFlash>(manufacturer, device);
     programmer = std::make_unique<sim::SimulatedProgrammer>(*flash, std::nullopt);
@@ -59,22 +61,8 @@ class ProbesTest : public ::testing::Test {
       results.push_back(Probe2(chip));
       partStarts.push_back(accesses.size());
       results.push_back(Probe3(chip));
+      partStarts.push_back(accesses.size());
     }
-    partStarts.push_back(accesses.size());
-  }
-
-  /// The cycles whose last access lies in part `p` (0: bring-up, 1 to 3:
-  /// the probes).
-  std::vector<trace::BusCycle> PartCycles(std::size_t p) const {
-    const std::size_t begin = p == 0 ? 0 : partStarts[p - 1];
-    const std::size_t end = partStarts[p];
-    std::vector<trace::BusCycle> cycles;
-    for (const trace::BusCycle& cycle : decoded.cycles) {
-      if (cycle.lastAccess >= begin && cycle.lastAccess < end) {
-        cycles.push_back(cycle);
-      }
-    }
-    return cycles;
   }
 
   std::vector<trace::PortAccess> accesses;
@@ -114,23 +102,23 @@ class ProbesTest : public ::testing::Test {
   std::unique_ptr<sim::SimulatedProgrammer> programmer;
 };
 
+// The bring-up and each probe make exactly their part of the complete run:
+// its accesses one for one, and its waits.
 TEST_F(ProbesTest, EachProbeIsItsCommandCyclesWaitsAndReadsInOrder) {
   RunAll(0x1F, 0x07);
-  decoded = trace::Decode(accesses);
-  const std::vector<trace::RunPart>& run = trace::CompleteRun();
-  ASSERT_EQ(run.size(), 4U);
-  for (std::size_t p = 0; p < run.size(); ++p) {
-    const std::vector<trace::BusCycle> cycles = PartCycles(p);
-    ASSERT_EQ(cycles.size(), run[p].cycles.size()) << run[p].name;
-    for (std::size_t c = 0; c < cycles.size(); ++c) {
-      EXPECT_TRUE(trace::IsExpected(run[p].cycles[c], cycles[c], decoded))
-          << run[p].name << ", cycle " << c + 1 << ": expected " << run[p].cycles[c].Text()
-          << ", found " << cycles[c].Text();
-    }
+  ASSERT_EQ(partStarts.size(), 4U);
+  const std::vector<trace::PortAccess> run(
+      accesses.begin(), accesses.begin() + static_cast<std::ptrdiff_t>(partStarts.back()));
+  const trace::CheckResult check = trace::CheckCompleteRun(run, trace::kWaitAllowanceNanoseconds);
+  EXPECT_TRUE(check.matches) << check.message;
+  const std::vector<trace::ExpectedAccess> expected =
+      trace::ExpectedAccesses(trace::CompleteRun());
+  ASSERT_EQ(expected.size(), run.size());
+  // Where each probe begins, its part of the run begins.
+  for (std::size_t p = 1; p < partStarts.size(); ++p) {
+    EXPECT_EQ(expected[partStarts[p - 1] - 1].part, p - 1) << "before part " << p;
+    EXPECT_EQ(expected[partStarts[p - 1]].part, p) << "at part " << p;
   }
-  const trace::CheckResult waits =
-      trace::CheckWaits(accesses, decoded, run, trace::kWaitAllowanceNanoseconds);
-  EXPECT_TRUE(waits.matches) << waits.message;
   // The identification bytes, then the blocks' protection before and after
   // the six-cycle command, which locks the simulated chip's top block.
   EXPECT_EQ(results, (std::vector<ProbeResult>{0x071F, 0x0000, 0x0100}));

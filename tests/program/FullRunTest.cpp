@@ -12,8 +12,6 @@
 #include "ProgramRunner.h"
 #include "SimulatedReport.h"
 #include "StagedProgram.h"
-#include "trace/BusCycles.h"
-#include "trace/CompleteRun.h"
 #include "trace/RunCheck.h"
 
 namespace {
@@ -24,65 +22,19 @@ using testing_support::ProgramResult;
 using testing_support::ProgramRun;
 using testing_support::ReadTrace;
 using testing_support::StagedProgram;
-using testing_support::TracedAccess;
 
-constexpr std::uint16_t kStatus = 0x379;
-constexpr std::uint16_t kControl = 0x37A;
-
-class FullRunTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    result = staged.Run();
-    trace = ReadTrace(staged.TracePath());
-  }
-
-  StagedProgram staged{QUORVIN_SIM_LIBRARY};
-  ProgramResult result;
-  std::vector<TracedAccess> trace;
-};
-
-TEST_F(FullRunTest, PrintsTheReportOfTheSimulatedChip) {
+// One run, held to the complete run access by access: the bring-up's and the
+// three probes' cycles, 2320 writes and 50 reads, the control register
+// parked at the end, and every one of the 31 waits at least its length.
+TEST(FullRun, PrintsTheReportOfTheSimulatedChipAndMakesTheCompleteRun) {
+  const StagedProgram staged(QUORVIN_SIM_LIBRARY);
+  const ProgramResult result = staged.Run();
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.standardOutput, OutputEndingInPause(testing_support::kDefaultSimulatedReport));
   EXPECT_EQ(result.standardError, "");
-}
-
-TEST_F(FullRunTest, MakesExactlyTheBusCyclesOfTheThreeProbes) {
-  // The cycles as the tool asks for them, read values aside: the bring-up's,
-  // then each probe's.
-  const trace::CheckResult cycles =
-      trace::CheckCycles(trace, trace::Decode(trace), trace::CompleteRun());
-  EXPECT_TRUE(cycles.matches) << cycles.message;
-}
-
-TEST_F(FullRunTest, WritesAndReadsThePortTheExpectedNumberOfTimes) {
-  // Construction 4 writes; bring-up 5 writes and 2 reads; the probes 665, 980
-  // and 666 writes, 16 reads each.
-  std::size_t writes = 0;
-  std::size_t reads = 0;
-  for (const TracedAccess& access : trace) {
-    (access.isWrite ? writes : reads) += 1;
-    if (!access.isWrite) {
-      EXPECT_EQ(access.port, kStatus);
-    }
-  }
-  EXPECT_EQ(writes, 2320U);
-  EXPECT_EQ(reads, 50U);
-  ASSERT_FALSE(trace.empty());
-  EXPECT_EQ(trace.back().port, kControl);
-  EXPECT_EQ(trace.back().value, 0x09) << "control parked at the end";
-}
-
-TEST_F(FullRunTest, EveryWaitLastsAtLeastItsLength) {
-  // 15 ms of bring-up, 10 us after chip access opens and before it closes,
-  // 1 us of write strobe in each of the 22 write cycles, 20 ms after each of
-  // the six commands that need it.
-  EXPECT_EQ(trace::CountWaits(trace::CompleteRun()), 31U);
-  const trace::DecodedTrace decoded = trace::Decode(trace);
-  ASSERT_TRUE(trace::CheckCycles(trace, decoded, trace::CompleteRun()).matches);
-  const trace::CheckResult waits =
-      trace::CheckWaits(trace, decoded, trace::CompleteRun(), trace::kWaitAllowanceNanoseconds);
-  EXPECT_TRUE(waits.matches) << waits.message;
+  const trace::CheckResult check =
+      trace::CheckCompleteRun(ReadTrace(staged.TracePath()), trace::kWaitAllowanceNanoseconds);
+  EXPECT_TRUE(check.matches) << check.message;
 }
 
 struct StatusCase : testing_support::NamedCase {

@@ -95,7 +95,7 @@ TEST_P(TraceOnSignal, HoldsEveryAccessMadeAndTheSignalStillEndsTheRun) {
     EXPECT_LT(trace.size(), kAccessesOfACompleteRun);
     // The check says where the run was cut: after the trace's last line.
     const trace::CheckResult check =
-        trace::CheckCycles(trace, trace::Decode(trace), trace::CompleteRun());
+        trace::CheckCompleteRun(trace, trace::kWaitAllowanceNanoseconds);
     EXPECT_FALSE(check.matches);
     EXPECT_EQ(check.line, trace.back().line) << check.message;
     EXPECT_NE(check.message.find("the trace ends here"), std::string::npos) << check.message;

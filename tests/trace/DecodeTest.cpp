@@ -102,7 +102,6 @@ TEST(Waits, AreTheGapsOfFiveMicrosecondsOrMore) {
 }
 
 TEST(RunCheck, AnEmptyTraceIsNoRun) {
-  EXPECT_EQ(trace::CheckAccesses({}, trace::CompleteRun()).message, "the trace is empty");
   const trace::CheckResult run = trace::CheckCompleteRun({}, 0);
   EXPECT_FALSE(run.matches);
   EXPECT_EQ(run.message.rfind("the trace ends here; expected chip access on (bring-up", 0), 0U)

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -207,10 +208,34 @@ TEST(CompleteRun, EachProbeCarriesTheNumberOfItsReportLine) {
   EXPECT_EQ(parts.front().reportNumber, 0) << "the bring-up has no report line";
 }
 
+// What the check holds a trace to, and names when it passes, is what the
+// driver makes: every access, one for one, and its waits.
 TEST(RunCheck, AcceptsTheCompleteRunAsTheToolMakesIt) {
   const trace::CheckResult result =
       trace::CheckCompleteRun(CompleteRunTraffic(), trace::kWaitAllowanceNanoseconds);
   EXPECT_TRUE(result.matches) << result.message;
+  EXPECT_EQ(result.message,
+            "the complete run: 2320 writes, 50 reads, every cycle and wait as expected");
+}
+
+// The waits of the complete run, by what the check calls them: 15 ms after
+// bring-up starts, 10 us after chip access opens and before it closes, 1 us
+// of strobe in each of the 22 write cycles, 20 ms after each of the six
+// commands that need it.
+TEST(CompleteRun, WaitsWhereTheProgrammerAndTheChipNeedIt) {
+  std::map<std::pair<trace::WaitKind, std::uint32_t>, int> waits;
+  for (const trace::ExpectedAccess& access : trace::ExpectedAccesses(trace::CompleteRun())) {
+    if (access.wait != trace::WaitKind::None) {
+      ++waits[{access.wait, access.waitMicroseconds}];
+    }
+  }
+  using trace::WaitKind;
+  EXPECT_EQ(waits, (std::map<std::pair<WaitKind, std::uint32_t>, int>{
+                       {{WaitKind::AfterCycle, 15000}, 1},
+                       {{WaitKind::AfterCycle, 10}, 1},
+                       {{WaitKind::BeforeCycleEnd, 10}, 1},
+                       {{WaitKind::WriteStrobe, 1}, 22},
+                       {{WaitKind::AfterCycle, 20000}, 6}}));
 }
 
 /// Which gap of a cycle a wait is.
@@ -328,6 +353,13 @@ ChangeCase ByteAt(const char* name, std::size_t line, std::uint8_t value, std::s
           [saying](const Traffic&, const trace::DecodedTrace&) { return saying; }};
 }
 
+/// The run cut short after trace line `lines`, as a killed run leaves it.
+ChangeCase CutAfter(const char* name, std::size_t lines, std::string saying) {
+  return {{name},
+          [lines](Traffic& traffic, const trace::DecodedTrace&) { traffic.resize(lines); },
+          [saying](const Traffic&, const trace::DecodedTrace&) { return saying; }};
+}
+
 INSTANTIATE_TEST_SUITE_P(
     OnePlace, ChangedRunTest,
     ::testing::Values(
@@ -344,16 +376,17 @@ INSTANTIATE_TEST_SUITE_P(
                      const std::size_t clock =
                          decoded.operations[read.firstOperation].clockAccesses.back();
                      return "line " + std::to_string(traffic[clock].line) +
-                            ": expected read 0x00001 (probe 1, cycle 9 of 9), found read 0x00000 "
-                            "-> 0x45: address bit 0 is 0 (the cycle's lines " +
-                            std::to_string(traffic[read.firstAccess].line) + " to " +
-                            std::to_string(traffic[read.lastAccess].line) + ")";
+                            ": expected out 0378 93 (probe 1, cycle 9 of 9: read 0x00001, address "
+                            "bit 0), found out 0378 91";
                    }},
+        ByteAt("AWrittenByte", 88, 0xAB,
+               "line 88: expected out 0378 AA (probe 1, cycle 2 of 9: write 0x05555 <- 0xAA, the "
+               "byte on the data lines), found out 0378 AB"),
         // Bit 1 rising as access drops is parallel mode switched on, a
         // cycle more than the run makes.
         EndingAt("ControlEndingInParallelMode", 0x0B,
-                 "line 2370: expected the end of the run, found parallel mode without a strobe "
-                 "(the cycle's lines 2370 to 2370)"),
+                 "line 2370: expected out 037A 09 (probe 3, cycle 9 of 9: chip access off), found "
+                 "out 037A 0B"),
         EndingAt("ControlEndingWithoutHold", 0x08,
                  "line 2370: expected out 037A 09 (probe 3, cycle 9 of 9: chip access off), found "
                  "out 037A 08"),
@@ -391,6 +424,37 @@ INSTANTIATE_TEST_SUITE_P(
                      return std::string(
                          "line 2371: expected the end of the run, found out 037A 09");
                    }}),
+    testing_support::CaseName());
+
+// A run cut short is named by the cycle it ends in, from the cycle's first
+// line to the last line the trace holds, wherever in the cycle the cut falls:
+// within its address shift, at the access that changes no line before a
+// clock edge, or at the edge.
+INSTANTIATE_TEST_SUITE_P(
+    CutShort, ChangedRunTest,
+    ::testing::Values(
+        CutAfter("BetweenTwoCycles", 589,
+                 "line 589: the trace ends here; expected read 0x00001 (probe 1, cycle 9 of 9) and "
+                 "21 cycles more"),
+        CutAfter("AfterTheCyclesFirstLine", 590,
+                 "line 590: the trace ends here, within read 0x00001 (probe 1, cycle 9 of 9), of "
+                 "which it holds 1 of its 103 accesses (the cycle's lines 590 to 590); 21 cycles "
+                 "more expected"),
+        CutAfter("BeforeAClockEdge", 630,
+                 "line 630: the trace ends here, within read 0x00001 (probe 1, cycle 9 of 9), of "
+                 "which it holds 41 of its 103 accesses (the cycle's lines 590 to 630); 21 cycles "
+                 "more expected"),
+        CutAfter("AtAClockEdge", 631,
+                 "line 631: the trace ends here, within read 0x00001 (probe 1, cycle 9 of 9), of "
+                 "which it holds 42 of its 103 accesses (the cycle's lines 590 to 631); 21 cycles "
+                 "more expected"),
+        CutAfter("BeforeTheRunsLastLine", 2369,
+                 "line 2369: the trace ends here, within chip access off (probe 3, cycle 9 of 9), "
+                 "of which it holds 1 of its 2 accesses (the cycle's lines 2369 to 2369); 0 cycles "
+                 "more expected"),
+        CutAfter("BeforeTheFirstLine", 0,
+                 "the trace ends here; expected chip access on (bring-up, cycle 1 of 5) and 34 "
+                 "cycles more")),
     testing_support::CaseName());
 
 }  // namespace

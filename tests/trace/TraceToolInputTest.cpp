@@ -80,7 +80,7 @@ TEST_F(TraceToolInput, ACutLastLineIsReadUpToIt) {
   const ProgramResult withinTheRun = RunTraceTool({"check", shortRunCut});
   EXPECT_EQ(withinTheRun.exitCode, 1);
   EXPECT_EQ(withinTheRun.standardOutput.rfind(
-                shortRunCut + ": line 2369: the trace ends here; expected chip access off", 0),
+                shortRunCut + ": line 2369: the trace ends here, within chip access off", 0),
             0U)
       << withinTheRun.standardOutput;
   EXPECT_EQ(withinTheRun.standardError, cutAt(shortRunCut, 2370));

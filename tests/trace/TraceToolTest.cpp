@@ -184,8 +184,8 @@ TEST_P(TraceToolOnARun, CheckNamesTheFirstDifferenceAndWhereItIs) {
     lines[byte].back() = 'B';
     changes.push_back({"OneChangedByte", lines,
                        "line " + std::to_string(byte + 1) +
-                           ": expected write 0x05555 <- 0xAA (probe 1, cycle 2 of 9), found "
-                           "write 0x05555 <- 0xAB: the byte on the data lines"});
+                           ": expected out 0378 AA (probe 1, cycle 2 of 9: write 0x05555 <- 0xAA, "
+                           "the byte on the data lines), found out 0378 AB"});
   }
   {
     // The first write strobe falls 0.7 us early.
@@ -230,7 +230,9 @@ TEST_P(TraceToolOnARun, CheckNamesTheFirstDifferenceAndWhereItIs) {
     std::vector<std::string> lines = RunLines();
     lines.pop_back();
     changes.push_back(
-        {"CutShort", lines, "line 2369: the trace ends here; expected chip access off (probe 3"});
+        {"CutShort", lines,
+         "line 2369: the trace ends here, within chip access off (probe 3, cycle 9 of 9), of which "
+         "it holds 1 of its 2 accesses (the cycle's lines 2369 to 2369)"});
   }
   for (const Change& change : changes) {
     SCOPED_TRACE(change.name);

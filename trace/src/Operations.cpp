@@ -8,8 +8,6 @@ namespace trace {
 
 namespace {
 
-constexpr int kReadBackSamples = 8;
-
 /// Follows the lines access by access and closes an operation when an
 /// access completes one.
 class OperationDecoder {

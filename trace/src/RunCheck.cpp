@@ -7,8 +7,7 @@
 #include <cstdio>
 
 #include "TextFormat.h"
-#include "trace/Commands.h"
-#include "trace/Operations.h"
+#include "trace/CompleteRun.h"
 #include "trace/RunTraffic.h"
 
 namespace trace {
@@ -45,239 +44,144 @@ CheckResult Difference(std::size_t line, const std::string& what) {
   return result;
 }
 
-/// The expected cycles one after another, each with the part it belongs to.
-struct ExpectedStep {
-  const RunPart* part;
-  std::size_t indexInPart;
-  const ExpectedCycle* cycle;
+/// Names an access by what the run makes of it. A complete run has
+/// thousands of accesses that match: only the one a message is about is
+/// named.
+class RunNames {
+ public:
+  explicit RunNames(const std::vector<RunPart>& run) : parts(run) {}
+
+  /// `write 0x05555 <- 0xAA (probe 1, cycle 2 of 9)`.
+  std::string Cycle(const ExpectedAccess& access) const {
+    return parts[access.part].cycles[access.cycle].Text() + " (" + Place(access) + ")";
+  }
+
+  /// `out 0378 AA (probe 1, cycle 2 of 9: write 0x05555 <- 0xAA, the byte on
+  /// the data lines)`: the access, its cycle, and what it puts on the lines.
+  std::string Access(const ExpectedAccess& access) const {
+    std::string role;
+    if (access.addressBit >= 0) {
+      role = ", address bit " + std::to_string(access.addressBit);
+    } else if (access.chipByte) {
+      role = ", the byte on the data lines";
+    }
+    return AccessText(access) + " (" + Place(access) + ": " +
+           parts[access.part].cycles[access.cycle].Text() + role + ")";
+  }
+
+  /// How many cycles of the run come after the one `access` belongs to.
+  std::size_t CyclesAfter(const ExpectedAccess& access) const {
+    std::size_t after = parts[access.part].cycles.size() - access.cycle - 1;
+    for (std::size_t p = access.part + 1; p < parts.size(); ++p) {
+      after += parts[p].cycles.size();
+    }
+    return after;
+  }
+
+ private:
+  /// `probe 1, cycle 2 of 9`.
+  std::string Place(const ExpectedAccess& access) const {
+    const RunPart& part = parts[access.part];
+    return part.name + ", cycle " + std::to_string(access.cycle + 1) + " of " +
+           std::to_string(part.cycles.size());
+  }
+
+  const std::vector<RunPart>& parts;
 };
 
-std::string Where(const ExpectedStep& step) {
-  return step.part->name + ", cycle " + std::to_string(step.indexInPart + 1) + " of " +
-         std::to_string(step.part->cycles.size());
+bool SameCycle(const ExpectedAccess& a, const ExpectedAccess& b) {
+  return a.part == b.part && a.cycle == b.cycle;
 }
 
-std::vector<ExpectedStep> Steps(const std::vector<RunPart>& parts) {
-  std::vector<ExpectedStep> steps;
-  for (const RunPart& part : parts) {
-    for (std::size_t i = 0; i < part.cycles.size(); ++i) {
-      steps.push_back({&part, i, &part.cycles[i]});
-    }
+/// A trace that holds the first `accesses.size()` accesses of `expected`
+/// and no more: a run cut short (killed, its disk full). Named with the
+/// cycle it ends in, from its first line to the trace's last.
+CheckResult TraceEnds(const std::vector<PortAccess>& accesses,
+                      const std::vector<ExpectedAccess>& expected, const RunNames& names) {
+  const std::size_t held = accesses.size();
+  const ExpectedAccess& next = expected[held];
+  const std::size_t lastLine = held == 0 ? 0 : accesses.back().line;
+  const std::string more = std::to_string(names.CyclesAfter(next));
+  std::size_t first = held;
+  while (first > 0 && SameCycle(expected[first - 1], next)) {
+    --first;
   }
-  return steps;
+  if (first == held) {
+    return Difference(lastLine,
+                      "the trace ends here; expected " + names.Cycle(next) + " and " + more +
+                          " cycles more");
+  }
+  std::size_t end = held;
+  while (end < expected.size() && SameCycle(expected[end], next)) {
+    ++end;
+  }
+  return Difference(lastLine, "the trace ends here, within " + names.Cycle(next) +
+                                  ", of which it holds " + std::to_string(held - first) +
+                                  " of its " + std::to_string(end - first) +
+                                  " accesses (the cycle's lines " +
+                                  std::to_string(accesses[first].line) + " to " +
+                                  std::to_string(lastLine) + "); " + more +
+                                  " cycles more expected");
 }
 
-/// Where a cycle that differs from `expected` first goes astray, as an index
-/// into the trace, and how.
-std::size_t Astray(const DecodedTrace& decoded, const BusCycle& cycle,
-                   const ExpectedCycle& expected, std::string& how) {
-  const bool isWrite = expected.kind == ExpectedKind::Write;
-  const bool sameKind = (isWrite && cycle.kind == CycleKind::Write) ||
-                        (expected.kind == ExpectedKind::Read && cycle.kind == CycleKind::Read);
-  if (!sameKind) {
-    return cycle.firstAccess;
+/// The wait the tool makes from access `before` to the next lasted at least
+/// its length less `allowanceNanoseconds`.
+CheckResult WaitAfter(const std::vector<PortAccess>& accesses, std::size_t before,
+                      const ExpectedAccess& expected, const RunNames& names,
+                      std::int64_t allowanceNanoseconds) {
+  const std::int64_t gap = accesses[before + 1].nanoseconds - accesses[before].nanoseconds;
+  const std::int64_t needed = static_cast<std::int64_t>(expected.waitMicroseconds) * 1000;
+  if (expected.wait == WaitKind::None || gap >= needed - allowanceNanoseconds) {
+    return {};
   }
-  const Operation& shift = decoded.operations[cycle.firstOperation];
-  for (int bit = 0; bit < kAddressBits; ++bit) {
-    const std::uint32_t mask = 1U << (kAddressBits - 1 - bit);
-    if ((shift.address & mask) != (expected.address & mask)) {
-      how = ": address bit " + std::to_string(kAddressBits - 1 - bit) + " is " +
-            ((shift.address & mask) != 0 ? "1" : "0");
-      return shift.clockAccesses[static_cast<std::size_t>(bit)];
-    }
-  }
-  if (isWrite && cycle.value != expected.value) {
-    how = ": the byte on the data lines";
-    return decoded.operations[cycle.lastOperation].byteAccess;
-  }
-  return cycle.firstAccess;
+  const char* what = expected.wait == WaitKind::WriteStrobe      ? "the write strobe of "
+                     : expected.wait == WaitKind::BeforeCycleEnd ? "the wait before the end of "
+                                                                 : "the wait after ";
+  return Difference(accesses[before + 1].line,
+                    what + names.Cycle(expected) + " lasted " + Microseconds(gap) +
+                        " (from line " + std::to_string(accesses[before].line) +
+                        "); expected at least " + Microseconds(needed) + ", less " +
+                        std::to_string(allowanceNanoseconds) + " ns allowed for the counter");
 }
 
 }  // namespace
 
-bool IsExpected(const ExpectedCycle& expected, const BusCycle& cycle, const DecodedTrace& decoded) {
-  // A cycle of no other kind is one operation on its own.
-  const Operation& only = decoded.operations[cycle.firstOperation];
-  switch (expected.kind) {
-    case ExpectedKind::AccessOn:
-      return cycle.kind == CycleKind::AccessOn;
-    case ExpectedKind::AccessOff:
-      return cycle.kind == CycleKind::AccessOff;
-    case ExpectedKind::StatusRead:
-      return cycle.kind == CycleKind::Other && only.kind == OperationKind::StatusRead;
-    case ExpectedKind::Shift:
-      return cycle.kind == CycleKind::Other && only.kind == OperationKind::AddressShift &&
-             only.bitCount == expected.bitCount && only.address == expected.address;
-    case ExpectedKind::Write:
-      return cycle.kind == CycleKind::Write && cycle.address == expected.address &&
-             cycle.value == expected.value;
-    case ExpectedKind::Read:
-      return cycle.kind == CycleKind::Read && cycle.address == expected.address;
-  }
-  return false;
-}
-
-CheckResult CheckCycles(const std::vector<PortAccess>& accesses, const DecodedTrace& decoded,
-                        const std::vector<RunPart>& parts) {
-  const std::vector<ExpectedStep> steps = Steps(parts);
-  const std::vector<BusCycle>& cycles = decoded.cycles;
-  for (std::size_t i = 0; i < steps.size() || i < cycles.size(); ++i) {
-    if (i >= cycles.size()) {
-      const std::size_t lastLine = accesses.empty() ? 0 : accesses.back().line;
-      return Difference(lastLine, "the trace ends here; expected " + steps[i].cycle->Text() + " (" +
-                                      Where(steps[i]) + ") and " +
-                                      std::to_string(steps.size() - i - 1) + " cycles more");
-    }
-    const std::size_t first = accesses[cycles[i].firstAccess].line;
-    const std::size_t last = accesses[cycles[i].lastAccess].line;
-    const auto lines = [&] {
-      return " (the cycle's lines " + std::to_string(first) + " to " + std::to_string(last) + ")";
-    };
-    if (i >= steps.size()) {
-      return Difference(first, "expected the end of the run, found " + cycles[i].Text() + lines());
-    }
-    if (!IsExpected(*steps[i].cycle, cycles[i], decoded)) {
-      // A run cut short (killed, its disk full) ends in the middle of a
-      // cycle: from here to its end there is no whole cycle of any kind.
-      const bool cutShort =
-          cycles.size() < steps.size() &&
-          std::all_of(cycles.begin() + static_cast<std::ptrdiff_t>(i), cycles.end(),
-                      [](const BusCycle& cycle) { return cycle.kind == CycleKind::Other; });
-      if (cutShort) {
-        return Difference(accesses.back().line,
-                          "the trace ends here, within " + steps[i].cycle->Text() + " (" +
-                              Where(steps[i]) + "), of which it holds " + cycles[i].Text() + lines() +
-                              "; " + std::to_string(steps.size() - i - 1) +
-                              " cycles more expected");
-      }
-      std::string how;
-      const std::size_t at = Astray(decoded, cycles[i], *steps[i].cycle, how);
-      return Difference(accesses[at].line, "expected " + steps[i].cycle->Text() + " (" +
-                                               Where(steps[i]) + "), found " + cycles[i].Text() +
-                                               how + lines());
-    }
-  }
-  return {};
-}
-
-CheckResult CheckWaits(const std::vector<PortAccess>& accesses, const DecodedTrace& decoded,
-                       const std::vector<RunPart>& parts, std::int64_t allowanceNanoseconds) {
-  const std::vector<ExpectedStep> steps = Steps(parts);
-  const std::vector<BusCycle>& cycles = decoded.cycles;
-  const auto tooShort = [&](std::size_t before, std::uint32_t microseconds, const char* what,
-                            const std::string& name) -> CheckResult {
-    const std::int64_t gap = accesses[before + 1].nanoseconds - accesses[before].nanoseconds;
-    const std::int64_t needed = static_cast<std::int64_t>(microseconds) * 1000;
-    if (gap >= needed - allowanceNanoseconds) {
-      return {};
-    }
-    return Difference(accesses[before + 1].line,
-                      what + name + " lasted " + Microseconds(gap) + " (from line " +
-                          std::to_string(accesses[before].line) + "); expected at least " +
-                          Microseconds(needed) + ", less " + std::to_string(allowanceNanoseconds) +
-                          " ns allowed for the counter");
-  };
-  for (std::size_t i = 0; i < steps.size() && i < cycles.size(); ++i) {
-    const ExpectedCycle& expected = *steps[i].cycle;
-    const BusCycle& cycle = cycles[i];
-    if (!IsExpected(expected, cycle, decoded)) {
-      continue;
-    }
-    const auto name = [&] { return expected.Text() + " (" + Where(steps[i]) + ")"; };
-    CheckResult result;
-    if (expected.kind == ExpectedKind::Write) {
-      const std::int64_t needed = static_cast<std::int64_t>(kWriteStrobeMicroseconds) * 1000;
-      if (cycle.strobeNanoseconds < needed - allowanceNanoseconds) {
-        const Operation& write = decoded.operations[cycle.lastOperation];
-        return Difference(accesses[write.strobeFallAccess].line,
-                          "the write strobe of " + name() + " lasted " +
-                              Microseconds(cycle.strobeNanoseconds) + " (from line " +
-                              std::to_string(accesses[write.strobeHighAccess].line) +
-                              "); expected at least " + Microseconds(needed) + ", less " +
-                              std::to_string(allowanceNanoseconds) + " ns allowed for the counter");
-      }
-    }
-    if (expected.waitAfterMicroseconds > 0) {
-      if (cycle.lastAccess + 1 >= accesses.size()) {
-        return Difference(accesses[cycle.lastAccess].line,
-                          "the trace ends before the wait after " + name());
-      }
-      result = tooShort(cycle.lastAccess, expected.waitAfterMicroseconds, "the wait after ", name());
-    }
-    if (result.matches && expected.waitBeforeEndMicroseconds > 0 &&
-        cycle.lastAccess > cycle.firstAccess) {
-      result = tooShort(cycle.lastAccess - 1, expected.waitBeforeEndMicroseconds,
-                        "the wait before the end of ", name());
-    }
-    if (!result.matches) {
-      return result;
-    }
-  }
-  return {};
-}
-
-CheckResult CheckAccesses(const std::vector<PortAccess>& accesses,
-                          const std::vector<RunPart>& parts) {
-  if (accesses.empty()) {
-    return Difference(0, "the trace is empty");
-  }
+CheckResult CheckCompleteRun(const std::vector<PortAccess>& accesses,
+                             std::int64_t allowanceNanoseconds) {
+  const std::vector<RunPart>& parts = CompleteRun();
+  const RunNames names(parts);
   const std::vector<ExpectedAccess> expected = ExpectedAccesses(parts);
-  for (std::size_t i = 0; i < accesses.size() || i < expected.size(); ++i) {
-    if (i >= expected.size()) {
-      return Difference(accesses[i].line,
-                        "expected the end of the run, found " + AccessText(accesses[i]));
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    if (i == accesses.size()) {
+      return TraceEnds(accesses, expected, names);
     }
     const ExpectedAccess& want = expected[i];
-    const RunPart& part = parts[want.part];
-    // Named only for the first difference: a complete run has thousands of
-    // accesses that match.
-    const auto wanted = [&] {
-      return AccessText(want) + " (" + part.name + ", cycle " + std::to_string(want.cycle + 1) +
-             " of " + std::to_string(part.cycles.size()) + ": " + part.cycles[want.cycle].Text() +
-             ")";
-    };
-    if (i >= accesses.size()) {
-      return Difference(accesses.back().line, "the trace ends here; expected " + wanted() +
-                                                  " and " +
-                                                  std::to_string(expected.size() - i - 1) +
-                                                  " accesses more");
-    }
     const PortAccess& found = accesses[i];
     // What a status read gives is the programmer's answer, not the tool's.
     if (found.isWrite != want.isWrite || found.port != want.port ||
         (want.isWrite && found.value != want.value)) {
-      return Difference(found.line, "expected " + wanted() + ", found " + AccessText(found));
+      return Difference(found.line,
+                        "expected " + names.Access(want) + ", found " + AccessText(found));
+    }
+    if (i > 0) {
+      const CheckResult wait =
+          WaitAfter(accesses, i - 1, expected[i - 1], names, allowanceNanoseconds);
+      if (!wait.matches) {
+        return wait;
+      }
     }
   }
-  return {};
-}
-
-CheckResult CheckCompleteRun(const std::vector<PortAccess>& accesses,
-                             std::int64_t allowanceNanoseconds) {
-  const DecodedTrace decoded = Decode(accesses);
-  // What the run sent. The first access that differs is where the trace
-  // leaves the run; a cycle that differs is named at its first line where
-  // its kind differs, which may come before that. Where both name one line
-  // the cycle says more.
-  const CheckResult cycles = CheckCycles(accesses, decoded, CompleteRun());
-  CheckResult result = CheckAccesses(accesses, CompleteRun());
-  if (!cycles.matches && (result.matches || cycles.line == result.line)) {
-    result = cycles;
+  if (accesses.size() > expected.size()) {
+    const PortAccess& more = accesses[expected.size()];
+    return Difference(more.line, "expected the end of the run, found " + AccessText(more));
   }
-  if (result.matches) {
-    result = CheckWaits(accesses, decoded, CompleteRun(), allowanceNanoseconds);
-  }
+  const auto writes = std::count_if(expected.begin(), expected.end(),
+                                    [](const ExpectedAccess& access) { return access.isWrite; });
+  CheckResult result;
+  result.message = "the complete run: " + std::to_string(writes) + " writes, " +
+                   std::to_string(expected.size() - static_cast<std::size_t>(writes)) +
+                   " reads, every cycle and wait as expected";
   return result;
-}
-
-std::size_t CountWaits(const std::vector<RunPart>& parts) {
-  std::size_t count = 0;
-  for (const ExpectedStep& step : Steps(parts)) {
-    count += step.cycle->kind == ExpectedKind::Write ? 1U : 0U;
-    count += step.cycle->waitAfterMicroseconds > 0 ? 1U : 0U;
-    count += step.cycle->waitBeforeEndMicroseconds > 0 ? 1U : 0U;
-  }
-  return count;
 }
 
 }  // namespace trace

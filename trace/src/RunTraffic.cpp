@@ -9,8 +9,6 @@ namespace trace {
 
 namespace {
 
-constexpr int kReadBackSamples = 8;
-
 /// Makes the accesses cycle by cycle, keeping the data and control levels
 /// as the driver's register shadows keep them: each write is the shadow
 /// with some bits set or cleared.
@@ -22,7 +20,9 @@ class TrafficMaker {
         if (part == 0 && cycle == 0) {
           PortReset();
         }
-        Cycle(parts[part].cycles[cycle]);
+        const ExpectedCycle& expected = parts[part].cycles[cycle];
+        Cycle(expected);
+        WaitAfterLast(WaitKind::AfterCycle, expected.waitAfterMicroseconds);
       }
     }
     return accesses;
@@ -37,10 +37,11 @@ class TrafficMaker {
       case ExpectedKind::AccessOff:
         // Parallel mode off and the control lines parked; the address clock
         // put back low where a pulse left it high; then access drops.
-        Control((control & ~kParallelMode) | kParkedControl);
+        Control((control & ~kParallelMode) | kParked);
         if ((data & kAddressClock) != 0) {
           Data(data & ~kAddressClock);
         }
+        WaitAfterLast(WaitKind::BeforeCycleEnd, expected.waitBeforeEndMicroseconds);
         Control(control & ~kChipAccess);
         break;
       case ExpectedKind::StatusRead:
@@ -48,19 +49,22 @@ class TrafficMaker {
         break;
       case ExpectedKind::Shift:
         // Clock pulses on their own, the clock left high after the last.
-        for (int bit = expected.bitCount - 1; bit >= 0; --bit) {
+        for (bitOnLines = expected.bitCount - 1; bitOnLines >= 0; --bitOnLines) {
           if ((data & kAddressClock) != 0) {
             Data(data & ~kAddressClock);
           }
-          Data((data & ~kAddressData) | AddressLine(expected.address, bit) | kAddressClock);
+          Data((data & ~kAddressData) | AddressLine(expected.address, bitOnLines) | kAddressClock);
         }
         break;
       case ExpectedKind::Write:
         Shift(expected.address);
         Control(control | kParallelMode);
+        byteOnLines = true;
         Data(expected.value);
+        byteOnLines = false;
         // The chip takes the byte as the strobe falls in parallel mode.
         Control(control | kWriteStrobe);
+        WaitAfterLast(WaitKind::WriteStrobe, kWriteStrobeMicroseconds);
         Control(control & ~kWriteStrobe);
         Control(control & ~kParallelMode);
         break;
@@ -88,7 +92,7 @@ class TrafficMaker {
   void PortReset() {
     Data(0);
     Out(kStatusPort, 0);
-    Control(kParkedControl);
+    Control(kParked);
     Control(control & ~kChipAccess);
     data = 0;
     control = 0;
@@ -98,8 +102,8 @@ class TrafficMaker {
   /// address line, then the clock low and high; then both lines low.
   void Shift(std::uint32_t address) {
     Control(control & ~kParallelMode);
-    for (int bit = kAddressBits - 1; bit >= 0; --bit) {
-      Data((data & ~kAddressData) | AddressLine(address, bit));
+    for (bitOnLines = kAddressBits - 1; bitOnLines >= 0; --bitOnLines) {
+      Data((data & ~kAddressData) | AddressLine(address, bitOnLines));
       Data(data & ~kAddressClock);
       Data(data | kAddressClock);
     }
@@ -121,14 +125,27 @@ class TrafficMaker {
   }
 
   void Out(std::uint16_t port, unsigned int value) {
-    accesses.push_back({true, port, static_cast<std::uint8_t>(value), part, cycle});
+    accesses.push_back(
+        {true, port, static_cast<std::uint8_t>(value), part, cycle, bitOnLines, byteOnLines});
   }
 
   void StatusRead() { accesses.push_back({false, kStatusPort, 0, part, cycle}); }
 
+  /// The driver waits at least `microseconds` after the access it made last.
+  void WaitAfterLast(WaitKind kind, std::uint32_t microseconds) {
+    if (microseconds > 0) {
+      accesses.back().wait = kind;
+      accesses.back().waitMicroseconds = microseconds;
+    }
+  }
+
   std::vector<ExpectedAccess> accesses;
   std::size_t part = 0;
   std::size_t cycle = 0;
+  /// What the data writes being made carry: an address bit (-1: none), the
+  /// chip byte.
+  int bitOnLines = -1;
+  bool byteOnLines = false;
   unsigned int data = 0;
   unsigned int control = 0;
 };

@@ -31,13 +31,7 @@ int RunCheck(const std::string& tracePath, std::int64_t allowanceNanoseconds) {
     result.message = "line " + std::to_string(reading.cutLine) +
                      ": expected the end of the run, found a cut line";
   }
-  const std::string name = TraceName(tracePath);
-  if (result.matches) {
-    std::cout << name << ": the complete run: " << trace::kCompleteRunWrites << " writes, "
-              << trace::kCompleteRunReads << " reads, every cycle and wait as expected\n";
-  } else {
-    std::cout << name << ": " << result.message << '\n';
-  }
+  std::cout << TraceName(tracePath) << ": " << result.message << '\n';
   // A verdict nobody can read is no verdict: a script would take the exit
   // code alone for an answer.
   if (!StandardOutputWrittenOrSay()) {

@@ -5,7 +5,6 @@
 // The complete run the tool makes: its bring-up and three probes as chip bus
 // cycles, with the waits the programmer and the chip need.
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -57,11 +56,5 @@ const std::vector<RunPart>& CompleteRun();
 
 /// Every write cycle holds its strobe this long.
 constexpr std::uint32_t kWriteStrobeMicroseconds = 1;
-
-/// The port writes and status reads of a complete run, first to last.
-constexpr std::size_t kCompleteRunWrites = 2320;
-constexpr std::size_t kCompleteRunReads = 50;
-/// The control register's last byte: parked, chip access off.
-constexpr std::uint8_t kParkedControl = 0x09;
 
 }  // namespace trace

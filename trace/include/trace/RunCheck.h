@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "trace/BusCycles.h"
-#include "trace/CompleteRun.h"
 #include "trace/PortAccess.h"
 
 namespace trace {
@@ -29,41 +27,19 @@ struct CheckResult {
   bool matches = true;
   /// The trace line it is on (0: the trace as a whole).
   std::size_t line = 0;
-  /// "line 88: expected write 0x05555 <- 0xAA (probe 1, cycle 2 of 9), found
-  /// write 0x05555 <- 0xAB: ...".
+  /// "line 88: expected out 0378 AA (probe 1, cycle 2 of 9: write 0x05555 <-
+  /// 0xAA, the byte on the data lines), found out 0378 AB"; for a match, what
+  /// the run held: "the complete run: 2320 writes, 50 reads, ...".
   std::string message;
 };
 
-/// `cycle` of `decoded` is the cycle `expected`: the same kind, and the same
-/// address and byte where the tool chose them.
-bool IsExpected(const ExpectedCycle& expected, const BusCycle& cycle, const DecodedTrace& decoded);
-
-/// The cycles, as the tool asks for them, are exactly those of `parts`. A
-/// cycle that differs is named at the line where it first goes astray: the
-/// address clock of the first wrong address bit, or the data write of the
-/// wrong byte.
-CheckResult CheckCycles(const std::vector<PortAccess>& accesses, const DecodedTrace& decoded,
-                        const std::vector<RunPart>& parts);
-
-/// Every wait of `parts`, and every write strobe, lasted at least its length
-/// less `allowanceNanoseconds`. Looks at the cycles that match.
-CheckResult CheckWaits(const std::vector<PortAccess>& accesses, const DecodedTrace& decoded,
-                       const std::vector<RunPart>& parts, std::int64_t allowanceNanoseconds);
-
-/// Every access is the one the tool makes for `parts` (ExpectedAccesses):
-/// the same direction, port and, for a write, byte, one for one and no more.
+/// Holds the trace, access by access, against ExpectedAccesses(CompleteRun()):
+/// the same direction, port and, for a write, byte, one for one and no more,
+/// and each wait of the tool at least its length less `allowanceNanoseconds`.
 /// The first that differs is named with its line, its cycle and part, and
-/// the access expected and found.
-CheckResult CheckAccesses(const std::vector<PortAccess>& accesses,
-                          const std::vector<RunPart>& parts);
-
-/// All three against CompleteRun(): the first access that differs (named as
-/// CheckCycles names it where that names the same line), then CheckWaits.
+/// the access expected and found; a trace that ends early, with the cycle it
+/// ends in.
 CheckResult CheckCompleteRun(const std::vector<PortAccess>& accesses,
                              std::int64_t allowanceNanoseconds);
-
-/// How many waits CheckWaits looks at for `parts`: the expected ones and
-/// one strobe per write cycle.
-std::size_t CountWaits(const std::vector<RunPart>& parts);
 
 }  // namespace trace

@@ -29,10 +29,14 @@ constexpr unsigned int kParallelMode = 0x02;
 constexpr unsigned int kChipAccess = 0x04;
 /// Falling edge in parallel mode writes the data byte to the chip.
 constexpr unsigned int kWriteStrobe = 0x08;
+/// The control register at rest: held, the strobe line idle.
+constexpr unsigned int kParked = kHold | kWriteStrobe;
 
 // Status register.
 /// The read-back register's top bit, inverted: a low line is a 1 bit.
 constexpr unsigned int kReadBack = 0x40;
+/// The status samples of one read-back, a bit each, top bit first.
+constexpr int kReadBackSamples = 8;
 /// Not used by the programmer; the port inverts it between pin and register.
 constexpr unsigned int kBusy = 0x80;
 
