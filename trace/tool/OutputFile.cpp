@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -13,21 +12,8 @@
 
 namespace {
 
-/// The file a write to `path` reaches: where its links lead, made there if
-/// nothing is (as opening it for writing would), as a full path.
-std::filesystem::path Destination(const std::string& path) {
-  std::filesystem::path at = path;
-  std::error_code failed;
-  // As many links as the kernel follows before it gives up on a loop.
-  for (int link = 0; link < 40 && std::filesystem::is_symlink(at, failed); ++link) {
-    const std::filesystem::path target = std::filesystem::read_symlink(at, failed);
-    if (failed) {
-      break;
-    }
-    at = target.is_absolute() ? target : at.parent_path() / target;
-  }
-  const std::filesystem::path full = std::filesystem::weakly_canonical(at, failed);
-  return failed ? std::filesystem::absolute(at, failed).lexically_normal() : full;
+std::string CannotCreate(const std::string& path) {
+  return "cannot create " + portio::ShownPath(path) + ": " + std::strerror(errno);
 }
 
 }  // namespace
@@ -41,7 +27,7 @@ std::string WriteOutput(const std::string& path, const std::function<void(std::o
   errno = 0;
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   if (!file) {
-    return "cannot create " + portio::ShownPath(path) + ": " + std::strerror(errno);
+    return CannotCreate(path);
   }
   write(file);
   file.close();
@@ -52,20 +38,37 @@ std::string WriteOutput(const std::string& path, const std::function<void(std::o
   return {};
 }
 
+std::string MakeOutput(const std::string& path, std::vector<std::filesystem::path>& made) {
+  std::error_code failed;
+  // What is there (a FIFO too: opening it would wait for its reader) is
+  // opened once, when it is written.
+  if (path == "-" || std::filesystem::exists(path, failed)) {
+    return {};
+  }
+  errno = 0;
+  if (!std::ofstream(path, std::ios::binary)) {
+    return CannotCreate(path);
+  }
+  // Where a link led, the file made is at its end.
+  made.push_back(std::filesystem::canonical(path, failed));
+  return {};
+}
+
+void RemoveMade(const std::vector<std::filesystem::path>& made) {
+  for (const std::filesystem::path& file : made) {
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+  }
+}
+
 bool OverwritesTrace(const std::string& outputPath, const std::string& tracePath) {
   std::error_code failed;
-  // Only a file there is written over: a new one, a FIFO or a device is not.
+  // Only a file there is written over: a FIFO or a device is not.
   if (outputPath == "-" || !std::filesystem::is_regular_file(outputPath, failed)) {
     return false;
   }
   return tracePath == "-" ? platform::StandardInputReads(outputPath)
                           : std::filesystem::equivalent(outputPath, tracePath, failed);
-}
-
-bool SameDestination(const std::string& first, const std::string& second) {
-  std::error_code missing;  // neither there yet: only where they lead can be one
-  return first == second || std::filesystem::equivalent(first, second, missing) ||
-         Destination(first) == Destination(second);
 }
 
 bool StandardOutputWrittenOrSay() {
