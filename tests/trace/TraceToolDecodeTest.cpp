@@ -58,9 +58,9 @@ TEST_F(TraceToolDecode, WavejsonTakesACycleByTheNumberDecodeGivesIt) {
                 .standardOutput.find("trace lines 487 to 589;"),
             std::string::npos);
   const ProgramResult both = RunTraceTool({"wavejson", RunTrace(), "--cycle", "8-9"});
-  EXPECT_NE(both.standardOutput.find(" to " + std::to_string(LineOf(decoded, "cycle 10: ") - 1) +
-                                     ";"),
-            std::string::npos)
+  EXPECT_NE(
+      both.standardOutput.find(" to " + std::to_string(LineOf(decoded, "cycle 10: ") - 1) + ";"),
+      std::string::npos)
       << both.standardOutput;
 }
 

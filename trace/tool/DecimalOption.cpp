@@ -11,8 +11,8 @@ std::string ReadDecimal(const std::string& text, std::int64_t lowest, std::int64
   const char* const end = text.data() + text.size();
   const bool digitsAlone =
       !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
-  if (!digitsAlone || std::from_chars(text.data(), end, read).ec != std::errc() ||
-      read < lowest || read > highest) {
+  if (!digitsAlone || std::from_chars(text.data(), end, read).ec != std::errc() || read < lowest ||
+      read > highest) {
     return "Value " + text + " not in range " + std::to_string(lowest) + " to " +
            std::to_string(highest);
   }

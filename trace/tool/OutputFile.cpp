@@ -4,9 +4,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <vector>
 
+#include "TraceInput.h"
 #include "platform/StandardStreams.h"
 #include "portio/common/SettingValue.h"
 
@@ -38,37 +41,55 @@ std::string WriteOutput(const std::string& path, const std::function<void(std::o
   return {};
 }
 
-std::string MakeOutput(const std::string& path, std::vector<std::filesystem::path>& made) {
-  std::error_code failed;
-  // What is there (a FIFO too: opening it would wait for its reader) is
-  // opened once, when it is written.
-  if (path == "-" || std::filesystem::exists(path, failed)) {
-    return {};
-  }
-  errno = 0;
-  if (!std::ofstream(path, std::ios::binary)) {
-    return CannotCreate(path);
-  }
-  // Where a link led, the file made is at its end.
-  made.push_back(std::filesystem::canonical(path, failed));
-  return {};
-}
+namespace {
 
-void RemoveMade(const std::vector<std::filesystem::path>& made) {
-  for (const std::filesystem::path& file : made) {
-    std::error_code ignored;
-    std::filesystem::remove(file, ignored);
-  }
-}
-
+/// Whether writing `outputPath` would write over the trace at `tracePath`
+/// ("-": the file standard input reads). Only a file there is written over:
+/// a FIFO or a device is not.
 bool OverwritesTrace(const std::string& outputPath, const std::string& tracePath) {
   std::error_code failed;
-  // Only a file there is written over: a FIFO or a device is not.
-  if (outputPath == "-" || !std::filesystem::is_regular_file(outputPath, failed)) {
+  if (outputPath.empty() || outputPath == "-" ||
+      !std::filesystem::is_regular_file(outputPath, failed)) {
     return false;
   }
   return tracePath == "-" ? platform::StandardInputReads(outputPath)
                           : std::filesystem::equivalent(outputPath, tracePath, failed);
+}
+
+}  // namespace
+
+std::string MakeOutputs(const std::string& tracePath, const std::string& outputPath,
+                        const std::string& savePath) {
+  std::vector<std::filesystem::path> made;
+  std::string refused;
+  std::error_code failed;
+  for (const std::string& path : {outputPath, savePath}) {
+    // What is there is opened once, when it is written: a FIFO would wait
+    // for its reader.
+    if (refused.empty() && !path.empty() && path != "-" && !std::filesystem::exists(path, failed)) {
+      errno = 0;
+      if (!std::ofstream(path, std::ios::binary)) {
+        refused = CannotCreate(path);
+      } else {
+        made.push_back(std::filesystem::canonical(path, failed));  // at a link's end
+      }
+    }
+    if (refused.empty() && OverwritesTrace(path, tracePath)) {
+      refused = portio::ShownPath(path) + ": the output would write over the trace " +
+                TraceName(tracePath);
+    }
+  }
+  if (refused.empty() && !savePath.empty() &&
+      std::filesystem::equivalent(savePath, outputPath, failed)) {
+    refused =
+        "--gtkw: the save file would write over the VCD it opens: " + portio::ShownPath(savePath);
+  }
+  if (!refused.empty()) {
+    for (const std::filesystem::path& file : made) {
+      std::filesystem::remove(file, failed);
+    }
+  }
+  return refused;
 }
 
 bool StandardOutputWrittenOrSay() {

@@ -92,36 +92,6 @@ std::string DumpFileName(const std::string& vcdPath) {
   return failed ? vcdPath : absolute.lexically_normal().string();
 }
 
-/// Makes the outputs ("" for none) before anything is written, so that the
-/// file system says which file each is: one that would write over the trace
-/// it is made from, or a save file over the VCD it opens, is refused, and
-/// what was made for them removed again. Returns why they are refused, or an
-/// empty string.
-std::string MakeOutputs(const std::string& tracePath, const std::string& outputPath,
-                        const std::string& savePath = "") {
-  std::vector<std::filesystem::path> made;
-  std::string refused;
-  for (const std::string& output : {outputPath, savePath}) {
-    if (refused.empty() && !output.empty()) {
-      refused = MakeOutput(output, made);
-    }
-    if (refused.empty() && !output.empty() && OverwritesTrace(output, tracePath)) {
-      refused = portio::ShownPath(output) + ": the output would write over the trace " +
-                TraceName(tracePath);
-    }
-  }
-  std::error_code failed;
-  if (refused.empty() && !savePath.empty() &&
-      std::filesystem::equivalent(savePath, outputPath, failed)) {
-    refused = "--gtkw: the save file would write over the VCD it opens: " +
-              portio::ShownPath(savePath);
-  }
-  if (!refused.empty()) {
-    RemoveMade(made);
-  }
-  return refused;
-}
-
 }  // namespace
 
 int RunVcd(const std::string& tracePath, const std::string& outputPath, trace::SignalView view,
@@ -165,7 +135,7 @@ int RunWaveJson(const std::string& tracePath, WindowRequest request,
   if (!none.empty()) {
     return Finish(none);
   }
-  const std::string refused = MakeOutputs(tracePath, outputPath);
+  const std::string refused = MakeOutputs(tracePath, outputPath, "");
   if (!refused.empty()) {
     return Finish(refused);
   }

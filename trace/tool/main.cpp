@@ -70,9 +70,9 @@ int main(int argc, char** argv) {
       "when not (the first difference is shown), 2 when the trace cannot be read");
   check->add_option("TRACE", tracePath, traceHelp)->type_name(kTrace)->required();
   std::int64_t allowance = trace::kWaitAllowanceNanoseconds;
-  AddDecimalOption(*check, "--allowance", allowance, 0, kLargestAllowance, kNanoseconds,
-                   "how many ns short of its length a wait may show, 0 to " +
-                       std::to_string(kLargestAllowance))
+  AddDecimalOption(
+      *check, "--allowance", allowance, 0, kLargestAllowance, kNanoseconds,
+      "how many ns short of its length a wait may show, 0 to " + std::to_string(kLargestAllowance))
       ->default_str(std::to_string(allowance));
 
   CLI::App* vcd = app.add_subcommand(
