@@ -138,7 +138,9 @@ INSTANTIATE_TEST_SUITE_P(
 // it: the lines before it are the trace, and the cut is named.
 TEST(TraceReader, ReadsUpToALastLineCutShort) {
   for (const std::string cut : {"3", "300", "300 ", "300 o", "300 in", "300 out 037",
-                                "300 out 037A ", "300 out 037A 0", "300 out 037A 09"}) {
+                                "300 out 037A ", "300 out 037A 0", "300 out 037A 09",
+                                // As long as a trace line may be.
+                                "1000000000000000000 out 037A 09"}) {
     SCOPED_TRACE(cut);
     const TraceReading reading = ParseTrace(kGood + cut);
     ASSERT_TRUE(reading.Ok()) << reading.error;
@@ -215,6 +217,36 @@ TEST(TraceReader, AStreamReadsAsItsText) {
     ASSERT_EQ(streamed.accesses[i].nanoseconds, parsed.accesses[i].nanoseconds) << i;
     ASSERT_EQ(streamed.accesses[i].line, i + 1);
   }
+}
+
+// The longest line, 31 characters, whose LF is the first byte of the next
+// block: the block ends in as much of a line as any line may be, and the
+// reading goes on.
+TEST(TraceReader, TakesTheLongestLineAcrossABlocksEdge) {
+  constexpr std::size_t kBlock = 64 * 1024;
+  const std::string longest = "1000000000000000000 out 0378 00";
+  ASSERT_EQ(longest.size(), trace::kLongestTraceLine);
+  // Lines of 14 bytes, "1 out 0378 00" and its LF, and two longer ones
+  // ("001 out ...") that leave just room for the longest before the edge.
+  std::string text;
+  const auto fill = [&text](std::size_t bytes) {
+    text += std::string(bytes - 14, '0') + "1 out 0378 00\n";
+  };
+  while (kBlock - longest.size() - text.size() > 45) {
+    fill(14);
+  }
+  const std::size_t left = kBlock - longest.size() - text.size();
+  fill(left / 2);
+  fill(left - left / 2);
+  ASSERT_EQ(text.size() + longest.size(), kBlock);
+  text += longest + "\n" + "1000000000000000001 in 0379 87\n";
+  std::istringstream in(text);
+  const TraceReading reading = trace::ReadTrace(in);
+  ASSERT_TRUE(reading.Ok()) << reading.error;
+  ASSERT_GE(reading.accesses.size(), 2U);
+  EXPECT_EQ(reading.accesses[reading.accesses.size() - 2].nanoseconds, 1000000000000000000);
+  EXPECT_EQ(reading.accesses.back().nanoseconds, 1000000000000000001);
+  EXPECT_EQ(reading.cutLine, 0U);
 }
 
 }  // namespace

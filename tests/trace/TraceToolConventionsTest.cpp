@@ -142,6 +142,11 @@ TEST_F(TraceToolConventions, ANumberThatDoesNotFitIsRefusedInOneShortLine) {
       {{"check", "--allowance", "abc"}, "--allowance: Value abc not in range"},
       {{"check", "--allowance", "-5"}, "--allowance: Value -5 not in range"},
       {{"check", "--allowance", "1000000001"}, "--allowance: Value 1000000001 not in range"},
+      // Decimal digits alone: what CLI11 reads besides is no number here.
+      {{"check", "--allowance", "0x10"}, "--allowance: Value 0x10 not in range"},
+      {{"check", "--allowance", "true"}, "--allowance: Value true not in range"},
+      {{"check", "--allowance", "+5"}, "--allowance: Value +5 not in range"},
+      {{"wavejson", "--lines", "1_0"}, "--lines: Value 1_0 not in range"},
       {{"wavejson", "--from", "0", "--to", "99999999999999999999"},
        "--to: Value 99999999999999999999 not in range 0 to 4611686018427387904"},
       {{"wavejson", "--from", "x", "--to", "1"}, "--from: Value x not in range"},
@@ -174,6 +179,47 @@ TEST_F(TraceToolConventions, ANumberThatDoesNotFitIsRefusedInOneShortLine) {
     EXPECT_LT(result.standardError.size(), 120U) << result.standardError;
   }
   EXPECT_EQ(RunTraceTool({"check", "--allowance", "1000000000", RunTrace()}).exitCode, 0);
+}
+
+// A number is written in decimal, a leading 0 changing nothing, as in the
+// port libraries' settings: 010 is ten, never the eight of C's octal.
+TEST_F(TraceToolConventions, NumbersAreDecimalWhateverTheirLeadingZeros) {
+  const struct {
+    std::vector<std::string> zeros;
+    std::vector<std::string> plain;
+  } windows[] = {
+      {{"--cycle", "010"}, {"--cycle", "10"}},
+      {{"--lines", "013-091"}, {"--lines", "13-91"}},
+      {{"--from", "00", "--to", "0100000"}, {"--from", "0", "--to", "100000"}},
+  };
+  for (const auto& window : windows) {
+    SCOPED_TRACE(window.zeros.back());
+    std::vector<std::string> zeros = {"wavejson", RunTrace()};
+    zeros.insert(zeros.end(), window.zeros.begin(), window.zeros.end());
+    std::vector<std::string> plain = {"wavejson", RunTrace()};
+    plain.insert(plain.end(), window.plain.begin(), window.plain.end());
+    const ProgramResult withZeros = RunTraceTool(zeros);
+    EXPECT_EQ(withZeros.exitCode, 0) << withZeros.standardError;
+    EXPECT_NE(withZeros.standardOutput, "");
+    EXPECT_EQ(withZeros.standardOutput, RunTraceTool(plain).standardOutput);
+  }
+  // The first write cycle's strobe (lines 89 to 90) made 10 ns short: an
+  // allowance of 010 passes it, one of 9 does not.
+  const std::vector<std::int64_t> times = RunTimes();
+  ASSERT_EQ(times.size(), kAccessesOfACompleteRun);
+  std::string trace = ReadFile(RunTrace());
+  std::string shortStrobe;
+  std::size_t at = 0;
+  for (std::size_t line = 1; line <= times.size(); ++line) {
+    const std::size_t end = trace.find('\n', at) + 1;
+    const std::string rest = trace.substr(at, end - at);
+    shortStrobe += line == 90 ? std::to_string(times[88] + 990) + rest.substr(rest.find(' '))
+                              : rest;
+    at = end;
+  }
+  const std::string path = folder.Write("short.trace", shortStrobe).string();
+  EXPECT_EQ(RunTraceTool({"check", path, "--allowance", "010"}).exitCode, 0);
+  EXPECT_EQ(RunTraceTool({"check", path, "--allowance", "9"}).exitCode, 1);
 }
 
 // A window that holds no access would draw a quiet bus that never was: the

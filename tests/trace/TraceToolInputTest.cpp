@@ -122,6 +122,51 @@ TEST_F(TraceToolInput, EndlessInputEndsInOneLineWithinAMemoryLimit) {
   }
 }
 
+// A timing diagram holds its steps whole until it is written: a window of
+// more accesses than a diagram shows is refused in one line, and one of the
+// most it shows, in the longest trace there may be, stays within the memory
+// limit the reading keeps.
+TEST_F(TraceToolInput, AWindowLongerThanADiagramShowsIsRefusedWithinAMemoryLimit) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space: a memory limit means "
+                  "nothing under it";
+#endif
+  ASSERT_EQ(Shell("yes '0 out 037A 04' | head -n 2097152 >longest.trace", folder.Path()).exitCode,
+            0);
+  const std::string limit = "ulimit -v 131072; ";
+  const std::string tooLong =
+      "quorvin-trace: the window holds 5001 port accesses; a timing diagram shows at most 5000 "
+      "(vcd shows any span)\n";
+  const struct {
+    std::string window;
+    int exitCode;
+    std::string saying;
+  } windows[] = {
+      {"--lines 1-5000", 0, ""},
+      {"--lines 2092153-2097152", 0, ""},
+      {"--from 0 --to 4999", 0, ""},
+      {"--lines 1-5001", 2, tooLong},
+      {"--from 0 --to 5000", 2, tooLong},
+      {"--lines 1-200000", 2,
+       "quorvin-trace: the window holds 200000 port accesses; a timing diagram shows at most "
+       "5000 (vcd shows any span)\n"},
+  };
+  for (const auto& window : windows) {
+    SCOPED_TRACE(window.window);
+    const std::filesystem::path json = folder.Path() / "window.json";
+    const ProgramResult result =
+        Shell(limit + "\"$1\" wavejson longest.trace -o window.json " + window.window,
+              folder.Path());
+    EXPECT_EQ(result.exitCode, window.exitCode);
+    EXPECT_EQ(result.standardError, window.saying);
+    EXPECT_EQ(std::filesystem::exists(json), window.exitCode == 0);
+    if (window.exitCode == 0) {
+      EXPECT_NE(ReadFile(json).find("; one step per port access"), std::string::npos);
+    }
+    std::filesystem::remove(json);
+  }
+}
+
 // An output named as the trace it is made from, by its own name, through a
 // link or a second name, or as the file standard input reads, is refused
 // before anything is written: the trace stays as it was.

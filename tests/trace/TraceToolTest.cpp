@@ -423,7 +423,9 @@ TEST(TraceTool, EverySubcommandHasItsHelp) {
     const ProgramResult result = RunTraceTool({command.command, "--help"});
     const std::string& help = result.standardOutput;
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_NE(help.find(std::string("quorvin-trace ") + command.command), std::string::npos)
+    // The tool by its name, not by the path the test starts it by.
+    EXPECT_NE(help.find(std::string("\nUsage: quorvin-trace ") + command.command + " "),
+              std::string::npos)
         << help;
     EXPECT_NE(help.find("TRACE"), std::string::npos);
     for (const std::string& option : command.options) {
@@ -433,6 +435,9 @@ TEST(TraceTool, EverySubcommandHasItsHelp) {
   }
   const ProgramResult overview = RunTraceTool({"--help"});
   EXPECT_EQ(overview.exitCode, 0);
+  EXPECT_NE(overview.standardOutput.find("\nUsage: quorvin-trace [OPTIONS] SUBCOMMAND\n"),
+            std::string::npos)
+      << overview.standardOutput;
   for (const char* command : {"decode", "check", "vcd", "wavejson"}) {
     EXPECT_NE(overview.standardOutput.find(std::string("  ") + command + " "), std::string::npos)
         << overview.standardOutput;

@@ -7,27 +7,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <vector>
 
+#include "TraceInput.h"
 #include "platform/StandardStreams.h"
 #include "text/Escaped.h"
 
 namespace {
 
-/// The file a write to `path` reaches: where its links lead, made there if
-/// nothing is (as opening it for writing would), as a full path.
-std::filesystem::path Destination(const std::string& path) {
-  std::filesystem::path at = path;
-  std::error_code failed;
-  // As many links as the kernel follows before it gives up on a loop.
-  for (int link = 0; link < 40 && std::filesystem::is_symlink(at, failed); ++link) {
-    const std::filesystem::path target = std::filesystem::read_symlink(at, failed);
-    if (failed) {
-      break;
-    }
-    at = target.is_absolute() ? target : at.parent_path() / target;
-  }
-  const std::filesystem::path full = std::filesystem::weakly_canonical(at, failed);
-  return failed ? std::filesystem::absolute(at, failed).lexically_normal() : full;
+std::string CannotCreate(const std::string& path) {
+  return "cannot create " + text::ShownName(path) + ": " + std::strerror(errno);
 }
 
 }  // namespace
@@ -41,7 +30,7 @@ std::string WriteOutput(const std::string& path, const std::function<void(std::o
   errno = 0;
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   if (!file) {
-    return "cannot create " + text::ShownName(path) + ": " + std::strerror(errno);
+    return CannotCreate(path);
   }
   write(file);
   file.close();
@@ -52,20 +41,55 @@ std::string WriteOutput(const std::string& path, const std::function<void(std::o
   return {};
 }
 
+namespace {
+
+/// Whether writing `outputPath` would write over the trace at `tracePath`
+/// ("-": the file standard input reads). Only a file there is written over:
+/// a FIFO or a device is not.
 bool OverwritesTrace(const std::string& outputPath, const std::string& tracePath) {
   std::error_code failed;
-  // Only a file there is written over: a new one, a FIFO or a device is not.
-  if (outputPath == "-" || !std::filesystem::is_regular_file(outputPath, failed)) {
+  if (outputPath.empty() || outputPath == "-" ||
+      !std::filesystem::is_regular_file(outputPath, failed)) {
     return false;
   }
   return tracePath == "-" ? platform::StandardInputReads(outputPath)
                           : std::filesystem::equivalent(outputPath, tracePath, failed);
 }
 
-bool SameDestination(const std::string& first, const std::string& second) {
-  std::error_code missing;  // neither there yet: only where they lead can be one
-  return first == second || std::filesystem::equivalent(first, second, missing) ||
-         Destination(first) == Destination(second);
+}  // namespace
+
+std::string MakeOutputs(const std::string& tracePath, const std::string& outputPath,
+                        const std::string& savePath) {
+  std::vector<std::filesystem::path> made;
+  std::string refused;
+  std::error_code failed;
+  for (const std::string& path : {outputPath, savePath}) {
+    // What is there is opened once, when it is written: a FIFO would wait
+    // for its reader.
+    if (refused.empty() && !path.empty() && path != "-" && !std::filesystem::exists(path, failed)) {
+      errno = 0;
+      if (!std::ofstream(path, std::ios::binary)) {
+        refused = CannotCreate(path);
+      } else {
+        made.push_back(std::filesystem::canonical(path, failed));  // at a link's end
+      }
+    }
+    if (refused.empty() && OverwritesTrace(path, tracePath)) {
+      refused = text::ShownName(path) + ": the output would write over the trace " +
+                TraceName(tracePath);
+    }
+  }
+  if (refused.empty() && !savePath.empty() &&
+      std::filesystem::equivalent(savePath, outputPath, failed)) {
+    refused =
+        "--gtkw: the save file would write over the VCD it opens: " + text::ShownName(savePath);
+  }
+  if (!refused.empty()) {
+    for (const std::filesystem::path& file : made) {
+      std::filesystem::remove(file, failed);
+    }
+  }
+  return refused;
 }
 
 bool StandardOutputWrittenOrSay() {

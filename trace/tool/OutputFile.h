@@ -11,13 +11,14 @@
 /// cause when the file cannot be made or written whole.
 std::string WriteOutput(const std::string& path, const std::function<void(std::ostream&)>& write);
 
-/// Whether writing `outputPath` would write over the trace at `tracePath`
-/// ("-": the file standard input reads), under any name or link.
-bool OverwritesTrace(const std::string& outputPath, const std::string& tracePath);
-
-/// Whether writing `first` and `second` would write one file: the same name,
-/// one file under two names, or a link that leads where the other is made.
-bool SameDestination(const std::string& first, const std::string& second);
+/// Makes the outputs ("" for none, "-" for standard output) before anything
+/// is written, where nothing is there yet (through a link too), so that the
+/// file system says which file each is. One that would write over the trace
+/// it is made from (by any name or link, or as the file standard input
+/// reads), or a save file over the VCD it opens, is refused, and what was
+/// made removed again. Returns why they are refused, or an empty string.
+std::string MakeOutputs(const std::string& tracePath, const std::string& outputPath,
+                        const std::string& savePath);
 
 /// Flushes standard output. Returns true when all of it was written;
 /// otherwise says "quorvin-trace: cannot write standard output" on standard

@@ -14,8 +14,8 @@ struct Span {
 };
 
 /// Adds the option `name` to `command`, its value "A-B" or "A" (for A-A) into
-/// `span`: each end a whole number from 1 to `highest` as CLI11 reads and
-/// bounds its numbers, and A <= B. `kind` names the value in the help.
+/// `span`: each end a decimal count from 1 to `highest`, as ReadDecimal
+/// reads it, and A <= B. `kind` names the value in the help.
 CLI::Option* AddSpanOption(CLI::App& command, const std::string& name, Span& span,
                            std::int64_t highest, const std::string& kind,
                            const std::string& description);

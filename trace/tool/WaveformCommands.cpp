@@ -10,7 +10,6 @@
 #include "ExitCodes.h"
 #include "OutputFile.h"
 #include "TraceInput.h"
-#include "text/Escaped.h"
 #include "trace/BusCycles.h"
 #include "trace/GtkwaveSave.h"
 #include "trace/VcdWriter.h"
@@ -32,6 +31,11 @@ std::string Span(const char* what, std::int64_t first, std::int64_t last) {
              : std::string(what) + "s " + std::to_string(first) + " to " + std::to_string(last);
 }
 
+/// The most port accesses a timing diagram shows, those of two complete
+/// runs: a diagram of more is too wide to read, and its steps, held whole
+/// until it is written, would take far more memory than the trace.
+constexpr std::ptrdiff_t kMostDiagramAccesses = 5000;
+
 /// The window in the times the diagram is drawn on, or why there is none:
 /// a window that holds no access would be an empty diagram that looks like
 /// a quiet bus.
@@ -42,13 +46,7 @@ std::string ResolveWindow(const std::vector<trace::PortAccess>& accesses, Window
   switch (request.by) {
     case WindowRequest::By::Time:
       window = {request.first, request.last};
-      for (const std::int64_t time : times) {
-        if (time >= window.from && time <= window.to) {
-          return {};
-        }
-      }
-      return "no port access from " + std::to_string(request.first) + " ns to " +
-             std::to_string(request.last) + " ns after the first access";
+      break;
     case WindowRequest::By::Lines:
       if (request.first > count) {
         return "no port access on trace " + Span("line", request.first, request.last) +
@@ -56,7 +54,7 @@ std::string ResolveWindow(const std::vector<trace::PortAccess>& accesses, Window
       }
       window = {times[static_cast<std::size_t>(request.first - 1)],
                 times[static_cast<std::size_t>(std::min(request.last, count) - 1)]};
-      return {};
+      break;
     case WindowRequest::By::Cycles: {
       const std::vector<trace::BusCycle> cycles = trace::Decode(accesses).cycles;
       const auto cycleCount = static_cast<std::int64_t>(cycles.size());
@@ -67,8 +65,19 @@ std::string ResolveWindow(const std::vector<trace::PortAccess>& accesses, Window
       const std::int64_t last = std::min(request.last, cycleCount);
       window = {times[cycles[static_cast<std::size_t>(request.first - 1)].firstAccess],
                 times[cycles[static_cast<std::size_t>(last - 1)].lastAccess]};
-      return {};
+      break;
     }
+  }
+  // The shown times rise with every access.
+  const std::ptrdiff_t inWindow = std::upper_bound(times.begin(), times.end(), window.to) -
+                                  std::lower_bound(times.begin(), times.end(), window.from);
+  if (inWindow == 0) {
+    return "no port access from " + std::to_string(window.from) + " ns to " +
+           std::to_string(window.to) + " ns after the first access";
+  }
+  if (inWindow > kMostDiagramAccesses) {
+    return "the window holds " + std::to_string(inWindow) + " port accesses; a timing diagram " +
+           "shows at most " + std::to_string(kMostDiagramAccesses) + " (vcd shows any span)";
   }
   return {};
 }
@@ -82,15 +91,6 @@ std::string DumpFileName(const std::string& vcdPath) {
   return failed ? vcdPath : absolute.lexically_normal().string();
 }
 
-/// Why an output may not be written: it would write over the trace it is
-/// made from, which is read whole before anything is written.
-std::string OverTheTrace(const std::string& tracePath, const std::string& outputPath) {
-  return OverwritesTrace(outputPath, tracePath)
-             ? text::ShownName(outputPath) + ": the output would write over the trace " +
-                   TraceName(tracePath)
-             : std::string();
-}
-
 }  // namespace
 
 int RunVcd(const std::string& tracePath, const std::string& outputPath, trace::SignalView view,
@@ -98,24 +98,18 @@ int RunVcd(const std::string& tracePath, const std::string& outputPath, trace::S
   if (!savePath.empty() && outputPath == "-") {
     return Finish("--gtkw: the save file names the VCD it opens; write the VCD to a file (-o)");
   }
-  if (!savePath.empty() && SameDestination(outputPath, savePath)) {
-    return Finish("--gtkw: the save file would write over the VCD it opens: " +
-                  text::ShownName(savePath));
-  }
   // GTKWave reads the VCD's name up to the next quote, on one line.
   if (!savePath.empty() && outputPath.find_first_of("\"\r\n") != std::string::npos) {
     return Finish(
         "--gtkw: the save file cannot name a VCD whose name holds a double quote or a line break");
   }
-  for (const std::string& output : {outputPath, savePath}) {
-    const std::string over = output.empty() ? std::string() : OverTheTrace(tracePath, output);
-    if (!over.empty()) {
-      return Finish(over);
-    }
-  }
   trace::TraceReading reading;
   if (!ReadTraceOrSay(tracePath, reading)) {
     return kExitBadInput;
+  }
+  const std::string refused = MakeOutputs(tracePath, outputPath, savePath);
+  if (!refused.empty()) {
+    return Finish(refused);
   }
   const int written = Finish(WriteOutput(outputPath, [&reading, view](std::ostream& out) {
     trace::WriteVcd(reading.accesses, view, out);
@@ -131,10 +125,6 @@ int RunVcd(const std::string& tracePath, const std::string& outputPath, trace::S
 
 int RunWaveJson(const std::string& tracePath, WindowRequest request,
                 const std::string& outputPath) {
-  const std::string over = OverTheTrace(tracePath, outputPath);
-  if (!over.empty()) {
-    return Finish(over);
-  }
   trace::TraceReading reading;
   if (!ReadTraceOrSay(tracePath, reading)) {
     return kExitBadInput;
@@ -143,6 +133,10 @@ int RunWaveJson(const std::string& tracePath, WindowRequest request,
   const std::string none = ResolveWindow(reading.accesses, request, window);
   if (!none.empty()) {
     return Finish(none);
+  }
+  const std::string refused = MakeOutputs(tracePath, outputPath, "");
+  if (!refused.empty()) {
+    return Finish(refused);
   }
   return Finish(WriteOutput(outputPath, [&reading, window](std::ostream& out) {
     trace::WriteWaveJson(reading.accesses, window, out);

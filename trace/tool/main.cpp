@@ -9,6 +9,7 @@
 #include <iostream>
 #include <string>
 
+#include "DecimalOption.h"
 #include "ExitCodes.h"
 #include "OutputFile.h"
 #include "SpanOption.h"
@@ -33,20 +34,15 @@ std::string OneLineFault(const CLI::App*, const CLI::Error& error) {
   return "quorvin-trace: " + text::ShownName(error.what()) + "\n";
 }
 
-/// `lowest` to `highest`, which the help states in its own words beside the
-/// value's kind.
-CLI::Range Within(std::int64_t lowest, std::int64_t highest) {
-  CLI::Range range(lowest, highest);
-  range.description("");
-  return range;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   // A trace and what is made of it are bytes, as in their files.
   platform::UseBinaryStandardStreams();
-  CLI::App app{"Reads a port trace of the Quorvin programmer (QUORVIN_TRACE) and shows it"};
+  // Its usage lines name the tool as its manual page does, not the path it
+  // was started by.
+  CLI::App app{"Reads a port trace of the Quorvin programmer (QUORVIN_TRACE) and shows it",
+               "quorvin-trace"};
   app.failure_message(OneLineFault);
   app.require_subcommand(1);
   app.set_version_flag("--version", "quorvin-trace " QUORVIN_VERSION);
@@ -74,13 +70,10 @@ int main(int argc, char** argv) {
       "when not (the first difference is shown), 2 when the trace cannot be read");
   check->add_option("TRACE", tracePath, traceHelp)->type_name(kTrace)->required();
   std::int64_t allowance = trace::kWaitAllowanceNanoseconds;
-  check
-      ->add_option("--allowance", allowance,
-                   "how many ns short of its length a wait may show, 0 to " +
-                       std::to_string(kLargestAllowance))
-      ->type_name(kNanoseconds)
-      ->check(Within(0, kLargestAllowance))
-      ->capture_default_str();
+  AddDecimalOption(
+      *check, "--allowance", allowance, 0, kLargestAllowance, kNanoseconds,
+      "how many ns short of its length a wait may show, 0 to " + std::to_string(kLargestAllowance))
+      ->default_str(std::to_string(allowance));
 
   CLI::App* vcd = app.add_subcommand(
       "vcd", "Writes the trace as a Value Change Dump (1 ns timescale) for GTKWave or PulseView");
@@ -106,15 +99,12 @@ int main(int argc, char** argv) {
   CLI::Option_group* time = window->add_option_group("time window");
   std::int64_t from = 0;
   std::int64_t to = 0;
-  const CLI::Range timeRange = Within(0, trace::kLongestSpanNanoseconds);
   CLI::Option* fromOption =
-      time->add_option("--from", from, "start of a time window, ns after the first access")
-          ->type_name(kNanoseconds)
-          ->check(timeRange);
+      AddDecimalOption(*time, "--from", from, 0, trace::kLongestSpanNanoseconds, kNanoseconds,
+                       "start of a time window, ns after the first access");
   CLI::Option* toOption =
-      time->add_option("--to", to, "end of a time window, ns after the first access")
-          ->type_name(kNanoseconds)
-          ->check(timeRange);
+      AddDecimalOption(*time, "--to", to, 0, trace::kLongestSpanNanoseconds, kNanoseconds,
+                       "end of a time window, ns after the first access");
   fromOption->needs(toOption);
   toOption->needs(fromOption);
   Span lines;
