@@ -6,8 +6,8 @@
 # copy has none. A marker shown inside a code fence (the testing page's
 # sample of one) is text of the page and stays, as the test reads it.
 
-# Sets `out_var` to `text` without its example markers.
-function(quorvin_without_example_markers text out_var)
+# Sets `out_var` to `text`, the page `name`, without its example markers.
+function(quorvin_without_example_markers name text out_var)
   set(kept "")
   set(fence "")
   set(in_marker FALSE)
@@ -47,7 +47,7 @@ function(quorvin_without_example_markers text out_var)
     string(APPEND kept "${line}${line_end}")
   endwhile()
   if(in_marker)
-    message(FATAL_ERROR "an example marker has no end (-->)")
+    message(FATAL_ERROR "${name}: an example marker has no end (-->)")
   endif()
   set(${out_var} "${kept}" PARENT_SCOPE)
 endfunction()

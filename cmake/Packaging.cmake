@@ -65,7 +65,7 @@ if(WIN32)
   set(readme_template "${packaging_dir}/windows/README.txt")
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${readme_template}")
   file(READ "${readme_template}" readme)
-  quorvin_without_example_markers("${readme}" readme)
+  quorvin_without_example_markers("${readme_template}" "${readme}" readme)
   file(WRITE "${PROJECT_BINARY_DIR}/README.txt.in" "${readme}")
   configure_file("${PROJECT_BINARY_DIR}/README.txt.in" "${PROJECT_BINARY_DIR}/README.txt"
     @ONLY NEWLINE_STYLE CRLF)
