@@ -26,11 +26,8 @@ if(TARGET io-ppdev)
   install(TARGETS io-ppdev LIBRARY DESTINATION "${QUORVIN_INSTALL_LIBRARY_DIR}")
 endif()
 install(TARGETS io LIBRARY DESTINATION "${QUORVIN_INSTALL_SIM_DIR}")
-# The user's README and the pages it links to, in the same layout, so that
-# every link finds its page.
-install(FILES README.md DESTINATION "${CMAKE_INSTALL_DOCDIR}")
-install(DIRECTORY doc/ DESTINATION "${CMAKE_INSTALL_DOCDIR}/doc"
-        FILES_MATCHING PATTERN "*.md" PATTERN "*.svg")
+# The user's README and the pages it links to: Packaging.cmake, with the
+# other documents it installs compressed.
 # libsigrokdecode takes each decoder from a folder of its own under
 # libsigrokdecode/decoders of every XDG data folder, the prefix's share/ among
 # them on a usual system.

@@ -7,6 +7,7 @@
 # The files that only the packages carry (the manual page, the copyright,
 # the examples, the Windows README.txt) come from packaging/.
 include("${CMAKE_CURRENT_LIST_DIR}/PackageParts.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/ExampleMarkers.cmake")
 
 set(packaging_dir "${PROJECT_SOURCE_DIR}/packaging")
 
@@ -28,9 +29,13 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-set(QUORVIN_PACKAGE_MAINTAINER
-  "quorvin-probe maintainers <maintainers@users.noreply.c-seed-df1ff4b0.example>"
+# Who answers for the Debian package, and the project's web page: a
+# distribution's packager names both. A build for one's own machine names a
+# local build in the reserved domain .example, which reaches no one.
+set(QUORVIN_PACKAGE_MAINTAINER "quorvin-probe local build <local-build@quorvin-probe.example>"
   CACHE STRING "Maintainer of the Debian package, as \"Name <address>\"")
+set(QUORVIN_PACKAGE_HOMEPAGE ""
+  CACHE STRING "Homepage of the Debian package, a URL; the field is left out when empty")
 
 if(WIN32)
   # The zip is a folder to unpack anywhere: the program at its top with the
@@ -55,27 +60,12 @@ if(WIN32)
   set(CPACK_PACKAGE_FILE_NAME "quorvin-probe-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME}")
 
   # The README's examples carry markers for the test that runs them under
-  # wine (<!-- example ... -->, each on lines of its own); the user's copy has
-  # none. Notepad of old Windows shows only CR LF as line ends. The licence
-  # goes with every copy of the program.
+  # wine; the user's copy has none. Notepad of old Windows shows only CR LF as
+  # line ends. The licence goes with every copy of the program.
   set(readme_template "${packaging_dir}/windows/README.txt")
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${readme_template}")
   file(READ "${readme_template}" readme)
-  while(TRUE)
-    string(FIND "${readme}" "<!-- example" marker_start)
-    if(marker_start EQUAL -1)
-      break()
-    endif()
-    string(SUBSTRING "${readme}" ${marker_start} -1 marker)
-    string(FIND "${marker}" "-->\n" marker_length)
-    if(marker_length EQUAL -1)
-      message(FATAL_ERROR "${readme_template}: an example marker has no end (-->)")
-    endif()
-    math(EXPR after "${marker_start} + ${marker_length} + 4")
-    string(SUBSTRING "${readme}" 0 ${marker_start} before)
-    string(SUBSTRING "${readme}" ${after} -1 rest)
-    set(readme "${before}${rest}")
-  endwhile()
+  quorvin_without_example_markers("${readme_template}" "${readme}" readme)
   file(WRITE "${PROJECT_BINARY_DIR}/README.txt.in" "${readme}")
   configure_file("${PROJECT_BINARY_DIR}/README.txt.in" "${PROJECT_BINARY_DIR}/README.txt"
     @ONLY NEWLINE_STYLE CRLF)
@@ -100,6 +90,9 @@ set(CPACK_SYSTEM_NAME "linux-${CMAKE_SYSTEM_PROCESSOR}")
 set(CPACK_PACKAGE_FILE_NAME "quorvin-probe-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME}")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${QUORVIN_PACKAGE_MAINTAINER}")
+if(NOT QUORVIN_PACKAGE_HOMEPAGE STREQUAL "")
+  set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${QUORVIN_PACKAGE_HOMEPAGE}")
+endif()
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # What the package's files are used with: the decoder, and the waveform
@@ -152,7 +145,23 @@ foreach(file ${manual_pages} changelog)
     VERBATIM)
   list(APPEND compressed_files "${compressed_dir}/${file}.gz")
 endforeach()
-add_custom_target(package_documents ALL DEPENDS ${compressed_files})
+# The user's README and the pages it links to, in the sources' layout so that
+# every link finds its page (a compressed one as its name with .gz), as
+# readers' copies: no example markers, and compressed as Debian keeps them.
+file(GLOB source_pages CONFIGURE_DEPENDS
+  "${PROJECT_SOURCE_DIR}/README.md" "${PROJECT_SOURCE_DIR}/doc/*.md" "${PROJECT_SOURCE_DIR}/doc/*.svg")
+set(pages_dir "${PROJECT_BINARY_DIR}/packaging/pages")
+add_custom_command(
+  OUTPUT "${pages_dir}.stamp"
+  COMMAND "${CMAKE_COMMAND}" "-DSOURCE=${PROJECT_SOURCE_DIR}" "-DOUTPUT=${pages_dir}"
+          "-DGZIP=${QUORVIN_GZIP}" -P "${CMAKE_CURRENT_LIST_DIR}/InstalledPages.cmake"
+  COMMAND "${CMAKE_COMMAND}" -E touch "${pages_dir}.stamp"
+  DEPENDS ${source_pages} "${CMAKE_CURRENT_LIST_DIR}/InstalledPages.cmake"
+          "${CMAKE_CURRENT_LIST_DIR}/ExampleMarkers.cmake"
+  COMMENT "Making the readers' copies of the pages"
+  VERBATIM)
+add_custom_target(package_documents ALL DEPENDS ${compressed_files} "${pages_dir}.stamp")
+install(DIRECTORY "${pages_dir}/" DESTINATION "${package_docdir}")
 
 list(TRANSFORM manual_pages PREPEND "${compressed_dir}/")
 list(TRANSFORM manual_pages APPEND ".gz")

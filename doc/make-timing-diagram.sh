@@ -7,8 +7,8 @@
 # samples). quorvin-trace writes pieces of each as WaveDrom WaveJSON, one step
 # per port access; they are joined with a gap ("|") where steps are left
 # out, the rows that never change are named in the foot instead of drawn,
-# and wavedrom-cli draws the result as SVG in its narrow skin: some 40 steps
-# at the labels' own size fit the width of a page.
+# and wavedrom-cli draws the result as SVG in its narrow skin at twice its
+# step: a byte's label fits one step, and some 18 steps fit a page's width.
 #
 #   doc/make-timing-diagram.sh [BUILD_TREE]      (default: build/default)
 #
@@ -154,9 +154,10 @@ diagram = {
     # Head and foot no wider than the steps, or they are cut off.
     "head": {"text": "cycle %s: %s, lines %s-%s" % (number, title, first, last)},
     "foot": {"text": "held: " + ", ".join(held)},
-    # Half the default width of a step: some 40 steps fit the width of a
-    # page at the labels' own size.
-    "config": {"hscale": 1, "skin": "narrow"},
+    # The default width of a step, in the narrow skin's lines: a byte's
+    # label fits a step of its own, where the data row changes at every
+    # access, and some 18 steps fit the width of a page.
+    "config": {"hscale": 2, "skin": "narrow"},
 }
 json.dump(diagram, sys.stdout, indent=1)
 PYTHON
@@ -166,9 +167,9 @@ PYTHON
 
 # A write whose strobe rises and falls in it (the first write of a run finds
 # the strobe already set), of a byte that drives the clock lines: in parallel
-# mode they clock nothing. Its first two address bits, then the last two and
-# the byte with its strobe.
-draw timing-write-cycle "$write_cycle" 1-7 68-79
-# A read with both levels in its samples: the first and the last two address
-# bits, the load pulse and the first two samples, then the last two samples.
-draw timing-read-cycle "$read_cycle" 1-7 68-85 98-103
+# mode they clock nothing. Its first address bit, then the last one and the
+# byte with its strobe.
+draw timing-write-cycle "$write_cycle" 1-4 71-79
+# A read with both levels in its samples: the last address bit, the load
+# pulse and the first sample, then the last sample.
+draw timing-read-cycle "$read_cycle" 71-82 101-103

@@ -125,6 +125,31 @@ foreach(argument "check-examples.py" "--left-out=quorvin-trace=${cli11}"
   endif()
 endforeach()
 
+# The README's apt line sets up a machine for its two workflow commands and
+# its trace part, which runs quorvin-trace: it brings each Debian package the
+# configure step names for quorvin-trace.
+file(STRINGS "${SOURCE}/README.md" apt_lines REGEX "^sudo apt-get install ")
+list(LENGTH apt_lines apt_count)
+set(trace_line "")
+foreach(got IN LISTS output_lines)
+  if(got MATCHES "^-- Left out: quorvin-trace .*\\(Debian: ([^)]*)\\)$")
+    set(trace_line "${CMAKE_MATCH_1}")
+  endif()
+endforeach()
+if(NOT apt_count EQUAL 1)
+  string(APPEND failures "\n  README.md has ${apt_count} lines of sudo apt-get install, not one")
+elseif(trace_line STREQUAL "")
+  string(APPEND failures "\n  the configure step named no Debian package for quorvin-trace")
+else()
+  string(REPLACE " " ";" trace_packages "${trace_line}")
+  foreach(package IN LISTS trace_packages)
+    string(FIND "${apt_lines} " " ${package} " at)
+    if(at EQUAL -1)
+      string(APPEND failures "\n  README.md's apt line does not bring ${package}, which quorvin-trace needs: ${apt_lines}")
+    endif()
+  endforeach()
+endif()
+
 if(failures)
   message(FATAL_ERROR "Without the optional parts:${failures}\n\nconfigure:\n${output}\nctest:\n${report}")
 endif()

@@ -60,7 +60,7 @@ TEST_F(InstalledLayout, PutsTheProgramAndEachLibraryInItsPlace) {
   EXPECT_TRUE(fs::is_regular_file(Program()));
   EXPECT_TRUE(fs::is_regular_file(Installed(QUORVIN_INSTALL_LIBRARY_DIR) / "libio.so"));
   EXPECT_TRUE(fs::is_regular_file(Installed(QUORVIN_INSTALL_SIM_DIR) / "libio.so"));
-  EXPECT_TRUE(fs::is_regular_file(Installed(QUORVIN_INSTALL_DOCDIR) / "README.md"));
+  EXPECT_TRUE(fs::is_regular_file(Installed(QUORVIN_INSTALL_DOCDIR) / "README.md.gz"));
 }
 
 /// The value of a dynamic tag as readelf prints it ("[$ORIGIN]"); empty

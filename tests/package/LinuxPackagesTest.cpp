@@ -123,6 +123,43 @@ bool EndsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
+/// A document as a reader's pager shows it: decompressed where it is a .gz.
+std::string ReadDocument(const fs::path& path) {
+  if (path.extension() != ".gz") {
+    return ReadFile(path);
+  }
+  ProgramRun run(PortLibrary::NotLoaded());
+  run.command = {QUORVIN_GZIP, "-dc", path.string()};
+  const ProgramResult text = RunProgram(run);
+  EXPECT_EQ(text.exitCode, 0) << path << ": " << text.standardError;
+  return text.standardOutput;
+}
+
+/// The page's lines that begin an example's marker (outside code fences,
+/// where the pages' test reads markers), by line number from 1.
+std::vector<std::size_t> ExampleMarkerLines(const std::string& page) {
+  std::vector<std::size_t> markers;
+  std::string fence;
+  const std::vector<std::string> lines = SplitLines(page);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    const std::size_t text = line.find_first_not_of(' ');
+    if (text == std::string::npos) {
+      continue;
+    }
+    if (!fence.empty()) {
+      if (line.compare(text, fence.size(), fence) == 0) {
+        fence.clear();
+      }
+    } else if (text <= 3 && (line.compare(text, 3, "```") == 0 || line.compare(text, 3, "~~~") == 0)) {
+      fence = line.substr(text, line.find_first_not_of(line[text], text) - text);
+    } else if (line.compare(text, 12, "<!-- example") == 0) {
+      markers.push_back(i + 1);
+    }
+  }
+  return markers;
+}
+
 /// The files (not folders) of a `tar tv`-style listing, as "<mode> <owner>
 /// <path>" reduced to path -> "<mode> <owner>", paths without a leading "./".
 std::map<std::string, std::string> FilesOfListing(const std::string& listing) {
@@ -243,12 +280,13 @@ TEST_F(DebianPackage, HoldsTheProgramItsLibrariesAndDocumentsWhereDebianKeepsThe
   EXPECT_EQ(Under(files, "usr/lib/"),
             (std::set<std::string>{"usr/lib/quorvin/libio.so", "usr/lib/quorvin/sim/libio.so"}));
   for (const char* document : {
-           "usr/share/doc/quorvin-probe/README.md",
+           "usr/share/doc/quorvin-probe/README.md.gz",
            "usr/share/doc/quorvin-probe/copyright",
            "usr/share/doc/quorvin-probe/changelog.gz",
            "usr/share/doc/quorvin-probe/examples/60-quorvin-parport.rules",
            "usr/share/doc/quorvin-probe/examples/quorvin-parport.conf",
-           "usr/share/doc/quorvin-probe/doc/simulator.md",
+           "usr/share/doc/quorvin-probe/doc/simulator.md.gz",
+           "usr/share/doc/quorvin-probe/doc/layout.md",
            "usr/share/doc/quorvin-probe/doc/timing-write-cycle.svg",
            "usr/share/man/man1/quorvin-probe.1.gz",
            "usr/share/man/man1/quorvin-trace.1.gz",
@@ -275,10 +313,14 @@ TEST_F(DebianPackage, RunsNothingAtInstallation) {
   EXPECT_EQ(members, (std::set<std::string>{"control", "md5sums"}));
 }
 
-// The rest of the control data (maintainer, section, descriptions) is
-// lintian's to judge.
+// The rest of the control data (section, descriptions) is lintian's to
+// judge.
 TEST_F(DebianPackage, NamesItsVersionArchitectureAndTheRuntimesItNeeds) {
   EXPECT_EQ(Field("Package"), "quorvin-probe");
+  // Whoever the build names as the package's maintainer, and its web page
+  // only where one is named: an empty Homepage is no field at all.
+  EXPECT_EQ(Field("Maintainer"), QUORVIN_PACKAGE_MAINTAINER);
+  EXPECT_EQ(Field("Homepage"), QUORVIN_PACKAGE_HOMEPAGE);
   EXPECT_EQ(Field("Version"), kVersion);
   const ProgramResult architecture = RunTool({QUORVIN_DPKG, "--print-architecture"});
   EXPECT_EQ(Field("Architecture"), SplitLines(architecture.standardOutput).at(0));
@@ -311,25 +353,44 @@ TEST_F(DebianPackage, LintianReportsNoTag) {
 }
 
 // The README of the sources, for the user, and the pages it links to: every
-// link, and every heading it names, is found inside the package's documents.
+// link, and every heading it names, is found inside the package's documents,
+// a compressed page by its name and .gz as Debian's pagers find it.
 TEST_F(DebianPackage, ThePackagedReadmeIsTheUsersAndEveryLinkFindsItsPage) {
   const fs::path documents = Unpacked() / "usr/share/doc/quorvin-probe";
-  EXPECT_EQ(ReadFile(documents / "README.md"), ReadFile(QUORVIN_README_FILE));
+  const std::string source = ReadFile(QUORVIN_README_FILE);
+  const std::string packaged = ReadDocument(documents / "README.md.gz");
+  // The source's lines, in order, but those of its example markers.
+  std::vector<std::string> outsideMarkers;
+  bool inMarker = false;
+  for (const std::string& line : SplitLines(source)) {
+    const bool markerStarts = line.rfind("<!-- example", 0) == 0;
+    if (!inMarker && !markerStarts) {
+      outsideMarkers.push_back(line);
+    }
+    inMarker = (inMarker || markerStarts) && line.find("-->") == std::string::npos;
+  }
+  EXPECT_EQ(SplitLines(packaged), outsideMarkers);
+  EXPECT_LT(outsideMarkers.size(), SplitLines(source).size());
+
   std::size_t pages = 0;
   std::size_t links = 0;
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(documents)) {
-    if (entry.path().extension() != ".md") {
+    const std::string name = entry.path().filename().string();
+    if (!EndsWith(name, ".md") && !EndsWith(name, ".md.gz")) {
       continue;
     }
     ++pages;
     const std::string page = entry.path().lexically_relative(documents).generic_string();
-    for (const std::string& link : MarkdownLinks(ReadFile(entry.path()))) {
+    for (const std::string& link : MarkdownLinks(ReadDocument(entry.path()))) {
       ++links;
       EXPECT_EQ(link.find("://"), std::string::npos) << page << ": " << link;
       const std::size_t hash = link.find('#');
       const std::string path = link.substr(0, hash);
-      const fs::path target =
+      fs::path target =
           path.empty() ? entry.path() : (entry.path().parent_path() / path).lexically_normal();
+      if (!path.empty() && !fs::exists(target)) {
+        target += ".gz";
+      }
       const std::string inside = target.lexically_relative(documents).generic_string();
       EXPECT_FALSE(inside.empty() || StartsWith(inside, "..")) << page << ": " << link;
       if (!fs::is_regular_file(target)) {
@@ -337,13 +398,50 @@ TEST_F(DebianPackage, ThePackagedReadmeIsTheUsersAndEveryLinkFindsItsPage) {
         continue;
       }
       if (hash != std::string::npos) {
-        EXPECT_EQ(MarkdownAnchors(ReadFile(target)).count(link.substr(hash + 1)), 1u)
+        EXPECT_EQ(MarkdownAnchors(ReadDocument(target)).count(link.substr(hash + 1)), 1u)
             << page << ": " << link << " names no heading of " << inside;
       }
     }
   }
   EXPECT_GT(pages, 1u);
   EXPECT_GT(links, 10u);
+}
+
+// The pages read as pages in a pager: no example marker, which a web page
+// hides and `less` shows whole; and, as Debian policy keeps
+// /usr/share/doc, each over 4 KiB compressed with gzip -9n (no name or time
+// in its header, so the same sources give the same package), the others not.
+TEST_F(DebianPackage, ThePagesAreReadersCopiesCompressedAsDebianKeepsThem) {
+  const fs::path documents = Unpacked() / "usr/share/doc/quorvin-probe";
+  std::size_t compressed = 0;
+  std::size_t plain = 0;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(documents)) {
+    const std::string name = entry.path().filename().string();
+    const bool gz = EndsWith(name, ".md.gz");
+    if (!gz && !EndsWith(name, ".md")) {
+      continue;
+    }
+    const std::string page = entry.path().lexically_relative(documents).generic_string();
+    const std::string text = ReadDocument(entry.path());
+    EXPECT_EQ(ExampleMarkerLines(text), std::vector<std::size_t>{}) << page;
+    EXPECT_EQ(text.size() > 4096, gz) << page << ": " << text.size() << " bytes";
+    if (gz) {
+      ++compressed;
+      const std::string bytes = ReadFile(entry.path());
+      // The gzip header: no file name (flag bit 3) and no time.
+      ASSERT_GE(bytes.size(), 10u) << page;
+      EXPECT_EQ(static_cast<unsigned char>(bytes[3]) & 0x08u, 0u) << page;
+      EXPECT_EQ(bytes.substr(4, 4), std::string(4, '\0')) << page;
+      // Compressed at gzip's best, -9.
+      EXPECT_EQ(static_cast<unsigned char>(bytes[8]), 2u) << page;
+    } else {
+      ++plain;
+    }
+  }
+  EXPECT_GT(compressed, 1u);
+  EXPECT_GT(plain, 0u);
+  // The images a page shows stay as they are, for a viewer to open.
+  EXPECT_TRUE(fs::is_regular_file(documents / "doc/timing-write-cycle.svg"));
 }
 
 // In Debian's machine-readable format: every file under the one licence,
@@ -517,7 +615,7 @@ TEST_F(Tarball, HoldsTheInstalledLayoutInOneFolder) {
             "quorvin-probe-" + std::string(kVersion) + "-" + QUORVIN_PACKAGE_SYSTEM + ".tar.gz");
   for (const char* file :
        {"bin/quorvin-probe", "lib/quorvin/libio.so", "lib/quorvin/sim/libio.so",
-        "share/doc/quorvin-probe/README.md", "share/man/man1/quorvin-probe.1.gz"}) {
+        "share/doc/quorvin-probe/README.md.gz", "share/man/man1/quorvin-probe.1.gz"}) {
     EXPECT_TRUE(fs::is_regular_file(Unpacked() / file)) << file;
   }
 }

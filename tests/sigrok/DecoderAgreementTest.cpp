@@ -377,10 +377,21 @@ TEST(DecoderAgreement, BothLeaveOutTheSameMalformedCyclesAndCommands) {
   }
 }
 
+/// Each annotation with the samples it spans: "15146793-15180580 write ...".
+std::vector<std::string> Spanned(const std::vector<Annotation>& annotations) {
+  std::vector<std::string> texts;
+  for (const Annotation& annotation : annotations) {
+    texts.push_back(std::to_string(annotation.start) + "-" + std::to_string(annotation.end) + " " +
+                    annotation.text);
+  }
+  return texts;
+}
+
 // sigrok-cli gives the decoder the capture's channels in their order unless
-// each is named; on the pin view that puts pin 1 on D0, and nothing decodes.
-// The decoder says so rather than show an empty run.
-TEST(DecoderAgreement, ChannelsNotMappedAreNamedAsTheLikelyCause) {
+// each is named. The pin view declares its signals in the decoder's channel
+// order, so the plain command decodes it as the mapped one does: every
+// annotation, on every row, over the same samples.
+TEST(DecoderAgreement, ThePinViewDecodesWithoutAChannelMapAsWithOne) {
   const StagedProgram program(QUORVIN_SIM_LIBRARY);
   ASSERT_EQ(program.Run().exitCode, 0);
   const std::string trace =
@@ -390,13 +401,17 @@ TEST(DecoderAgreement, ChannelsNotMappedAreNamedAsTheLikelyCause) {
           .string();
   const std::string vcd = (program.Folder().Path() / "pins.vcd").string();
   ASSERT_EQ(RunTraceTool({"vcd", "--pins", trace, "-o", vcd}).exitCode, 0);
-  const ProgramResult result = testing_support::DecodeByPosition(vcd);
-  EXPECT_EQ(result.exitCode, 0);
-  EXPECT_NE(result.standardError.find("quorvin: no bus cycle found: is each channel mapped to "
-                                      "its line? e.g. -P quorvin:pin2_d0=pin2_d0"),
-            std::string::npos)
-      << result.standardError;
-  EXPECT_NE(result.standardOutput.find("quorvin-1: no bus cycle found"), std::string::npos);
+  const char* const classes =
+      "address-bit:sample:load:strobe:shift:read-back:parallel:write:read:command:access:warning";
+  const std::vector<std::string> mapped = Spanned(DecodeCapture(vcd, classes));
+  // The probes' 28 cycles are among them, and no warning.
+  EXPECT_EQ(std::count_if(mapped.begin(), mapped.end(),
+                          [](const std::string& text) {
+                            return IsCycle(text.substr(text.find(' ') + 1));
+                          }),
+            28);
+  EXPECT_EQ(Spanned(DecodeCapture(vcd, classes, "vcd", testing_support::ChannelMap::None)),
+            mapped);
 }
 
 // sigrok-cli's downsample=10 reads the 1 ns dump at 10 ns a sample: where no

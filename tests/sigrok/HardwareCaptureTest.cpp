@@ -15,8 +15,10 @@
 
 namespace {
 
+using testing_support::DecodeByPosition;
 using testing_support::DecodeCapture;
 using testing_support::PinCapture;
+using testing_support::ProgramResult;
 using testing_support::ScratchFolder;
 using testing_support::Texts;
 
@@ -228,5 +230,22 @@ INSTANTIATE_TEST_SUITE_P(Captures, HardwareCapture, ::testing::ValuesIn(kCapture
                          [](const ::testing::TestParamInfo<CaptureCase>& param) {
                            return std::string(param.param.name);
                          });
+
+// An analyzer's own capture lists its channels in an order of its own (this
+// one by name, pin 10 first), and sigrok-cli hands them to the decoder in that
+// order unless each is named: nothing decodes, and the decoder says why
+// rather than show an empty run.
+TEST(HardwareCaptureChannels, ChannelsNotMappedAreNamedAsTheLikelyCause) {
+  PinCapture cable;
+  WriteThenRead(cable);
+  const ScratchFolder folder;
+  const ProgramResult result = DecodeByPosition(folder.Write("capture.vcd", cable.Vcd()));
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_NE(result.standardError.find("quorvin: no bus cycle found: is each channel mapped to "
+                                      "its line? e.g. -P quorvin:pin2_d0=pin2_d0"),
+            std::string::npos)
+      << result.standardError;
+  EXPECT_NE(result.standardOutput.find("quorvin-1: no bus cycle found"), std::string::npos);
+}
 
 }  // namespace

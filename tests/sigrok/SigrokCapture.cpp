@@ -47,12 +47,12 @@ std::string InstalledDecoders() {
 }  // namespace
 
 std::vector<Annotation> DecodeCapture(const std::filesystem::path& vcd, const std::string& classes,
-                                      const std::string& inputFormat) {
-  // sigrok-cli would map the decoder's channels to the capture's by position;
-  // each is named.
+                                      const std::string& inputFormat, ChannelMap map) {
   std::string decoder = "quorvin";
-  for (const std::string& channel : DecoderChannels()) {
-    decoder += ":" + channel + "=" + channel;
+  if (map == ChannelMap::ByName) {
+    for (const std::string& channel : DecoderChannels()) {
+      decoder += ":" + channel + "=" + channel;
+    }
   }
   ProgramRun run(PortLibrary::NotLoaded());
   run.command = {QUORVIN_SIGROK_CLI, "--input-format", inputFormat, "--input-file", vcd.string(),

@@ -22,6 +22,11 @@ struct Annotation {
   std::string text;
 };
 
+/// How sigrok-cli is told which capture channel is which decoder channel:
+/// each named after the signal of the same name, or none named, so that
+/// sigrok-cli hands the decoder the capture's channels in their order.
+enum class ChannelMap { ByName, None };
+
 /// The annotations of the decoder's `classes` (sigrok-cli's list, as
 /// "write:read") in a VCD capture, in the order the decoder gives them: by
 /// default the bus cycles, the chip commands and the warnings
@@ -30,7 +35,8 @@ struct Annotation {
 /// test. `inputFormat` is sigrok-cli's, with its options ("vcd:downsample=10").
 std::vector<Annotation> DecodeCapture(const std::filesystem::path& vcd,
                                       const std::string& classes = "write:read:command:warning",
-                                      const std::string& inputFormat = "vcd");
+                                      const std::string& inputFormat = "vcd",
+                                      ChannelMap map = ChannelMap::ByName);
 
 /// sigrok-cli's run of the decoder on a VCD capture with no channel named:
 /// sigrok-cli then gives the decoder the capture's channels in their order.

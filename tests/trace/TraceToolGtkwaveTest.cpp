@@ -101,24 +101,29 @@ class TraceToolGtkwave : public SimulatedRunSuite {
 };
 
 
-TEST_F(TraceToolGtkwave, TheSaveFileShowsEverySignalOfItsVcdGroupedInWiringOrder) {
+TEST_F(TraceToolGtkwave, TheSaveFileShowsEverySignalOfItsVcdGroupedByTheCycleItServes) {
   const std::string trace = staged->TracePath().string();
+  // Each clock in the group of what it clocks: the address shift, the write
+  // of a byte, the read-back.
   const struct {
     const char* option;
     std::vector<std::string> grouped;
+    std::vector<std::string> groups;
   } views[] = {
       {nullptr,
        {"address: quorvin.address_clock", "address: quorvin.address_data",
-        "data: quorvin.read_clock", "data: quorvin.data[7:0]", "control: quorvin.hold",
-        "control: quorvin.parallel_mode", "control: quorvin.chip_access",
-        "control: quorvin.write_strobe", "status: quorvin.read_back"}},
+        "write: quorvin.data[7:0]", "write: quorvin.parallel_mode", "write: quorvin.write_strobe",
+        "read: quorvin.read_clock", "read: quorvin.read_back", "control: quorvin.hold",
+        "control: quorvin.chip_access"},
+       {"address", "write", "read", "control"}},
       {"--pins",
-       {"address: quorvin.pin2_d0", "address: quorvin.pin3_d1", "data: quorvin.pin4_d2",
-        "data: quorvin.pin5_d3", "data: quorvin.pin6_d4", "data: quorvin.pin7_d5",
-        "data: quorvin.pin8_d6", "data: quorvin.pin9_d7", "control: quorvin.pin1_hold",
-        "control: quorvin.pin14_parallel_mode", "control: quorvin.pin16_chip_access",
-        "control: quorvin.pin17_write_strobe", "status: quorvin.pin10_read_back",
-        "status: quorvin.pin11_busy"}},
+       {"address: quorvin.pin2_d0", "address: quorvin.pin3_d1", "write: quorvin.pin5_d3",
+        "write: quorvin.pin6_d4", "write: quorvin.pin7_d5", "write: quorvin.pin8_d6",
+        "write: quorvin.pin9_d7", "write: quorvin.pin14_parallel_mode",
+        "write: quorvin.pin17_write_strobe", "read: quorvin.pin4_d2",
+        "read: quorvin.pin10_read_back", "control: quorvin.pin16_chip_access",
+        "control: quorvin.pin1_hold", "status: quorvin.pin11_busy"},
+       {"address", "write", "read", "control", "status"}},
   };
   for (const auto& view : views) {
     SCOPED_TRACE(view.option == nullptr ? "registers" : view.option);
@@ -141,7 +146,7 @@ TEST_F(TraceToolGtkwave, TheSaveFileShowsEverySignalOfItsVcdGroupedInWiringOrder
     std::sort(shown.begin(), shown.end());
     EXPECT_EQ(shown, dumped);
     EXPECT_EQ(saved.grouped, view.grouped);
-    EXPECT_EQ(saved.groups, (std::vector<std::string>{"address", "data", "control", "status"}));
+    EXPECT_EQ(saved.groups, view.groups);
     // The save file opens its VCD from wherever GTKWave is started.
     EXPECT_TRUE(std::filesystem::equivalent(saved.dumpfile, vcd)) << saved.dumpfile;
     EXPECT_TRUE(std::filesystem::path(saved.dumpfile).is_absolute());

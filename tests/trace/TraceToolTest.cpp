@@ -347,7 +347,7 @@ TEST_P(TraceToolOnARun, WaveformsGoToTheirFilesOrToStandardOutput) {
                 .exitCode,
             0);
   EXPECT_NE(ReadFile(vcd).find("$var wire 8 D data [7:0] $end"), std::string::npos);
-  EXPECT_NE(ReadFile(pins).find("$var wire 1 A pin1_hold $end"), std::string::npos);
+  EXPECT_NE(ReadFile(pins).find("$var wire 1 A pin2_d0 $end"), std::string::npos);
   EXPECT_NE(ReadFile(json).find("trace lines 1 to " + std::to_string(secondCommand - 1) + ";"),
             std::string::npos)
       << ReadFile(json);

@@ -32,8 +32,10 @@ const char* GroupName(SignalGroup group) {
   switch (group) {
     case SignalGroup::Address:
       return "address";
-    case SignalGroup::Data:
-      return "data";
+    case SignalGroup::Write:
+      return "write";
+    case SignalGroup::Read:
+      return "read";
     case SignalGroup::Control:
       return "control";
     case SignalGroup::Status:
@@ -107,8 +109,9 @@ void WriteGtkwaveSave(const std::vector<PortAccess>& accesses, SignalView view,
   out << "\n[sst_width] 0\n[signals_width] " << kNamesWidth << "\n[sst_expanded] 0\n";
 
   const std::vector<Signal>& signals = Signals(view);
-  for (const SignalGroup group :
-       {SignalGroup::Address, SignalGroup::Data, SignalGroup::Control, SignalGroup::Status}) {
+  // Each clock beside what it clocks, a cycle's lines together.
+  for (const SignalGroup group : {SignalGroup::Address, SignalGroup::Write, SignalGroup::Read,
+                                  SignalGroup::Control, SignalGroup::Status}) {
     bool any = false;
     for (const Signal& signal : signals) {
       if (signal.group != group) {

@@ -40,37 +40,41 @@ const std::vector<SignalSource>& RegisterSources() {
   static const std::vector<SignalSource> sources = {
       {{"address_clock", 1, SignalGroup::Address}, {Register::Data, kAddressClock, false}, false},
       {{"address_data", 1, SignalGroup::Address}, {Register::Data, kAddressData, false}, false},
-      {{"read_clock", 1, SignalGroup::Data}, {Register::Data, kReadClock, false}, false},
-      {{"data", 8, SignalGroup::Data}, {Register::Data, 0xFF, false}, true},
+      {{"read_clock", 1, SignalGroup::Read}, {Register::Data, kReadClock, false}, false},
+      {{"data", 8, SignalGroup::Write}, {Register::Data, 0xFF, false}, true},
       {{"hold", 1, SignalGroup::Control}, {Register::Control, kHold, false}, false},
-      {{"parallel_mode", 1, SignalGroup::Control}, {Register::Control, kParallelMode, false}, false},
+      {{"parallel_mode", 1, SignalGroup::Write}, {Register::Control, kParallelMode, false}, false},
       {{"chip_access", 1, SignalGroup::Control}, {Register::Control, kChipAccess, false}, false},
-      {{"write_strobe", 1, SignalGroup::Control}, {Register::Control, kWriteStrobe, false}, false},
-      {{"read_back", 1, SignalGroup::Status}, {Register::Status, kReadBack, false}, false},
+      {{"write_strobe", 1, SignalGroup::Write}, {Register::Control, kWriteStrobe, false}, false},
+      {{"read_back", 1, SignalGroup::Read}, {Register::Status, kReadBack, false}, false},
   };
   return sources;
 }
 
+// In the order of the sigrok decoder's channels, then the two lines it does
+// not use: sigrok-cli hands a decoder a capture's channels in their order
+// when none is named, so the plain command decodes the pin view.
 const std::vector<SignalSource>& PinSources() {
   static const std::vector<SignalSource> sources = [] {
     std::vector<SignalSource> pins;
-    pins.push_back({{"pin1_hold", 1, SignalGroup::Control}, AtPin(Register::Control, kHold), false});
     for (unsigned int bit = 0; bit < 8; ++bit) {
-      // D0 and D1 clock and carry the address; the others carry data bits
-      // (D2 also clocks the read-back).
-      pins.push_back({{"pin" + std::to_string(bit + 2) + "_d" + std::to_string(bit), 1,
-                       bit < 2 ? SignalGroup::Address : SignalGroup::Data},
+      // D0 and D1 clock and carry the address, D2 clocks the read-back; the
+      // others carry only a written byte's bits.
+      const SignalGroup group =
+          bit < 2 ? SignalGroup::Address : (bit == 2 ? SignalGroup::Read : SignalGroup::Write);
+      pins.push_back({{"pin" + std::to_string(bit + 2) + "_d" + std::to_string(bit), 1, group},
                       AtPin(Register::Data, 1U << bit),
                       false});
     }
-    pins.push_back({{"pin14_parallel_mode", 1, SignalGroup::Control},
+    pins.push_back({{"pin10_read_back", 1, SignalGroup::Read}, AtPin(Register::Status, kReadBack),
+                    false});
+    pins.push_back({{"pin14_parallel_mode", 1, SignalGroup::Write},
                     AtPin(Register::Control, kParallelMode), false});
+    pins.push_back({{"pin17_write_strobe", 1, SignalGroup::Write},
+                    AtPin(Register::Control, kWriteStrobe), false});
     pins.push_back({{"pin16_chip_access", 1, SignalGroup::Control},
                     AtPin(Register::Control, kChipAccess), false});
-    pins.push_back({{"pin17_write_strobe", 1, SignalGroup::Control},
-                    AtPin(Register::Control, kWriteStrobe), false});
-    pins.push_back({{"pin10_read_back", 1, SignalGroup::Status}, AtPin(Register::Status, kReadBack),
-                    false});
+    pins.push_back({{"pin1_hold", 1, SignalGroup::Control}, AtPin(Register::Control, kHold), false});
     pins.push_back({{"pin11_busy", 1, SignalGroup::Status}, AtPin(Register::Status, kBusy), false});
     return pins;
   }();

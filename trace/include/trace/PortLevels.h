@@ -25,14 +25,16 @@ struct RegisterLevels {
 /// levels on the 25-pin connector.
 enum class SignalView { Registers, Pins };
 
-/// What a signal carries, as a viewer groups the lines.
-enum class SignalGroup { Address, Data, Control, Status };
+/// What a signal takes part in, as a viewer groups the lines: the address
+/// shift, a write cycle's byte and strobe, a read cycle's clock and
+/// read-back, and the lines of no cycle.
+enum class SignalGroup { Address, Write, Read, Control, Status };
 
 /// One signal of a waveform: its name, width in bits and group.
 struct Signal {
   std::string name;
   int width = 1;
-  SignalGroup group = SignalGroup::Data;
+  SignalGroup group = SignalGroup::Control;
 };
 
 /// The signals of `view`, in the order they are shown.

@@ -12,14 +12,16 @@
 //   chip_access     control bit 2  write_strobe   control bit 3
 //   read_back       status bit 6 (a low line is a 1 bit read back)
 //
-// Pin view, the levels on the 25-pin connector, every signal one bit:
-//   pin1_hold            C0, inverted by the port
+// Pin view, the levels on the 25-pin connector, every signal one bit, in the
+// order of the sigrok decoder's channels (so that sigrok-cli needs no
+// channel map) and then the two lines the decoder does not use:
 //   pin2_d0 .. pin9_d7   D0..D7, not inverted (pins 2, 3, 4 are the address
 //                        clock, address data and read clock)
-//   pin14_parallel_mode  C1, inverted
-//   pin16_chip_access    C2, not inverted
-//   pin17_write_strobe   C3, inverted
 //   pin10_read_back      S6, not inverted
+//   pin14_parallel_mode  C1, inverted
+//   pin17_write_strobe   C3, inverted
+//   pin16_chip_access    C2, not inverted
+//   pin1_hold            C0, inverted by the port
 //   pin11_busy           S7, inverted by the port between pin and register
 //
 // A line is 'x' until the trace shows its register; the status lines are

@@ -1,0 +1,53 @@
+# SPDX-License-Identifier: MIT
+#
+# The pages' examples carry markers for the test that runs them: an HTML
+# comment, <!-- example ... -->, on lines of its own before the block it runs.
+# A web page hides them; `less` and Notepad show them whole, so a reader's
+# copy has none. A marker shown inside a code fence (the testing page's
+# sample of one) is text of the page and stays, as the test reads it.
+
+# Sets `out_var` to `text`, the page `name`, without its example markers.
+function(quorvin_without_example_markers name text out_var)
+  set(kept "")
+  set(fence "")
+  set(in_marker FALSE)
+  set(rest "${text}")
+  while(NOT rest STREQUAL "")
+    string(FIND "${rest}" "\n" end)
+    if(end EQUAL -1)
+      set(line "${rest}")
+      set(rest "")
+      set(line_end "")
+    else()
+      string(SUBSTRING "${rest}" 0 ${end} line)
+      math(EXPR after "${end} + 1")
+      string(SUBSTRING "${rest}" ${after} -1 rest)
+      set(line_end "\n")
+    endif()
+    string(STRIP "${line}" stripped)
+    if(in_marker)
+      if(line MATCHES "-->")
+        set(in_marker FALSE)
+      endif()
+      continue()
+    endif()
+    if(NOT fence STREQUAL "")
+      string(FIND "${stripped}" "${fence}" fence_at)
+      if(fence_at EQUAL 0)
+        set(fence "")
+      endif()
+    elseif(line MATCHES "^ ? ? ?(```+|~~~+)")
+      set(fence "${CMAKE_MATCH_1}")
+    elseif(stripped MATCHES "^<!-- example")
+      if(NOT stripped MATCHES "-->")
+        set(in_marker TRUE)
+      endif()
+      continue()
+    endif()
+    string(APPEND kept "${line}${line_end}")
+  endwhile()
+  if(in_marker)
+    message(FATAL_ERROR "${name}: an example marker has no end (-->)")
+  endif()
+  set(${out_var} "${kept}" PARENT_SCOPE)
+endfunction()
