@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "NamedCase.h"
+#include "text/TraceLine.h"
 #include "trace/TraceReader.h"
 
 namespace {
@@ -225,7 +226,7 @@ TEST(TraceReader, AStreamReadsAsItsText) {
 TEST(TraceReader, TakesTheLongestLineAcrossABlocksEdge) {
   constexpr std::size_t kBlock = 64 * 1024;
   const std::string longest = "1000000000000000000 out 0378 00";
-  ASSERT_EQ(longest.size(), trace::kLongestTraceLine);
+  ASSERT_EQ(longest.size(), text::kLongestTraceLine);
   // Lines of 14 bytes, "1 out 0378 00" and its LF, and two longer ones
   // ("001 out ...") that leave just room for the longest before the edge.
   std::string text;
