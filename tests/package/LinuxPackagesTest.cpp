@@ -286,7 +286,7 @@ TEST_F(DebianPackage, HoldsTheProgramItsLibrariesAndDocumentsWhereDebianKeepsThe
            "usr/share/doc/quorvin-probe/examples/60-quorvin-parport.rules",
            "usr/share/doc/quorvin-probe/examples/quorvin-parport.conf",
            "usr/share/doc/quorvin-probe/doc/simulator.md.gz",
-           "usr/share/doc/quorvin-probe/doc/layout.md",
+           "usr/share/doc/quorvin-probe/doc/layout.md.gz",
            "usr/share/doc/quorvin-probe/doc/timing-write-cycle.svg",
            "usr/share/man/man1/quorvin-probe.1.gz",
            "usr/share/man/man1/quorvin-trace.1.gz",
@@ -410,11 +410,11 @@ TEST_F(DebianPackage, ThePackagedReadmeIsTheUsersAndEveryLinkFindsItsPage) {
 // The pages read as pages in a pager: no example marker, which a web page
 // hides and `less` shows whole; and, as Debian policy keeps
 // /usr/share/doc, each over 4 KiB compressed with gzip -9n (no name or time
-// in its header, so the same sources give the same package), the others not.
+// in its header, so the same sources give the same package), the others not
+// (the edge itself is held on pages of 4096 and 4097 bytes beside this test).
 TEST_F(DebianPackage, ThePagesAreReadersCopiesCompressedAsDebianKeepsThem) {
   const fs::path documents = Unpacked() / "usr/share/doc/quorvin-probe";
   std::size_t compressed = 0;
-  std::size_t plain = 0;
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(documents)) {
     const std::string name = entry.path().filename().string();
     const bool gz = EndsWith(name, ".md.gz");
@@ -434,12 +434,9 @@ TEST_F(DebianPackage, ThePagesAreReadersCopiesCompressedAsDebianKeepsThem) {
       EXPECT_EQ(bytes.substr(4, 4), std::string(4, '\0')) << page;
       // Compressed at gzip's best, -9.
       EXPECT_EQ(static_cast<unsigned char>(bytes[8]), 2u) << page;
-    } else {
-      ++plain;
     }
   }
   EXPECT_GT(compressed, 1u);
-  EXPECT_GT(plain, 0u);
   // The images a page shows stay as they are, for a viewer to open.
   EXPECT_TRUE(fs::is_regular_file(documents / "doc/timing-write-cycle.svg"));
 }
