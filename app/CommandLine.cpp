@@ -43,8 +43,9 @@ std::string HelpText() {
          "The program takes no other option: any other argument that starts with " +
          std::string(kOptionStartsHelp) +
          "\n"
-         "stops it before it loads the library, with one line on standard error and\n"
-         "exit status 2. Any other argument is ignored.\n"
+         "(- and -- on their own among them) stops it before it loads the library,\n"
+         "wherever it stands (before --help or after it), with one line on standard\n"
+         "error and exit status 2. Any other argument is ignored.\n"
          "\n"
          "Line #1 is the chip's manufacturer and device byte; #2 and #3 the protection of\n"
          "its bottom and top block before and after the 0x80/0x40 command. When #1 reads\n"

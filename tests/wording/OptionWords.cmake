@@ -7,7 +7,8 @@
 #   cmake -DPROGRAM=<quorvin-probe> -DGROFF=<groff> -DSOURCE=<source>
 #         -P OptionWords.cmake
 set(words "The program takes no other option: any other argument that starts with - \
-stops it before it loads the library, with one line on standard error and exit status 2. \
+(- and -- on their own among them) stops it before it loads the library, wherever it \
+stands (before --help or after it), with one line on standard error and exit status 2. \
 Any other argument is ignored.")
 
 set(failures "")
