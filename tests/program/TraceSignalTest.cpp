@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -74,34 +75,48 @@ class TraceOnSignal : public ::testing::TestWithParam<SignalCase> {};
 // before it, each line whole, and no file is left beside it.
 TEST_P(TraceOnSignal, HoldsEveryAccessMadeAndTheSignalStillEndsTheRun) {
   const SignalCase& c = GetParam();
-  const StagedProgram staged(QUORVIN_SIM_LIBRARY);
-  RunningProgram program(TracedRun(staged));
-  if (c.inThePause) {
-    ASSERT_TRUE(program.WaitForOutput("Press any key"));
-  } else {
-    ASSERT_TRUE(WaitForTraceSize(staged.TracePath(), kBytesInTheMiddleOfTheProbes));
-  }
-  program.Signal(c.signal);
-  const ProgramResult result = program.Wait();
-  EXPECT_EQ(program.TerminatingSignal(), c.signal) << "exit code " << result.exitCode;
+  // A signal meant for the probes is sent once the trace is past the first
+  // probe's start, and the run has about 80 ms of waits left then. On a busy
+  // machine the test may see the size too late and the run may finish its
+  // port work first: the case did not happen, so the run is made again. A
+  // trace the signal did cut is never run again.
+  constexpr int kAttempts = 4;
+  for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+    const StagedProgram staged(QUORVIN_SIM_LIBRARY);
+    RunningProgram program(TracedRun(staged));
+    if (c.inThePause) {
+      ASSERT_TRUE(program.WaitForOutput("Press any key"));
+    } else {
+      ASSERT_TRUE(WaitForTraceSize(staged.TracePath(), kBytesInTheMiddleOfTheProbes));
+    }
+    program.Signal(c.signal);
+    const ProgramResult result = program.Wait();
+    EXPECT_EQ(program.TerminatingSignal(), c.signal) << "exit code " << result.exitCode;
 
-  const std::string text = ReadFile(staged.TracePath());
-  ASSERT_FALSE(text.empty());
-  EXPECT_EQ(text.back(), '\n') << "a line was cut";
-  const std::vector<TracedAccess> trace = ReadStartOfACompleteRun(staged.TracePath());
-  if (c.inThePause) {
-    EXPECT_EQ(trace.size(), kAccessesOfACompleteRun);
-  } else {
-    EXPECT_LT(trace.size(), kAccessesOfACompleteRun);
+    const std::string text = ReadFile(staged.TracePath());
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\n') << "a line was cut";
+    const std::vector<TracedAccess> trace = ReadStartOfACompleteRun(staged.TracePath());
+    for (const std::string& name : NamesIn(staged.Folder().Path())) {
+      EXPECT_NE(name.front(), '.') << "left behind: " << name;
+    }
+    if (c.inThePause) {
+      EXPECT_EQ(trace.size(), kAccessesOfACompleteRun);
+      return;
+    }
+    if (trace.size() == kAccessesOfACompleteRun && attempt < kAttempts) {
+      std::printf("the run made all its accesses before the signal came; once more\n");
+      continue;
+    }
+    EXPECT_LT(trace.size(), kAccessesOfACompleteRun)
+        << "the signal came after the port work in each of " << kAttempts << " runs";
     // The check says where the run was cut: after the trace's last line.
     const trace::CheckResult check =
         trace::CheckCompleteRun(trace, trace::kWaitAllowanceNanoseconds);
     EXPECT_FALSE(check.matches);
     EXPECT_EQ(check.line, trace.back().line) << check.message;
     EXPECT_NE(check.message.find("the trace ends here"), std::string::npos) << check.message;
-  }
-  for (const std::string& name : NamesIn(staged.Folder().Path())) {
-    EXPECT_NE(name.front(), '.') << "left behind: " << name;
+    return;
   }
 }
 
