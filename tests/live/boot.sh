@@ -5,7 +5,9 @@
 # the tests drive it: the SMBIOS product name quorvin-live-test puts the
 # stick's console on the first serial port, which goes to <console>, and the
 # stick powers the PC off at its end. qemu runs under a time limit: a PC
-# whose firmware refuses to boot waits in its boot menu for ever.
+# whose firmware refuses to boot waits in its boot menu for ever. A boot takes
+# about a minute on a quiet machine; the limit leaves room for one that is
+# shared with a whole test run, where an emulated PC gets a fraction of a core.
 #
 # Usage: boot.sh <qemu> <ovmf folder> <firmware> <medium> <ports> <image> <console>
 #   firmware: bios, uefi, or secure-boot (q35 with SMM, Microsoft's keys
@@ -56,4 +58,4 @@ for base in $ports; do
     -device "isa-parallel,chardev=lpt$n,iobase=$base,irq=$irq,index=$n"
   n=$((n + 1))
 done
-exec timeout -s KILL 120 "$qemu" "$@" </dev/null
+exec timeout -s KILL 300 "$qemu" "$@" </dev/null
