@@ -167,6 +167,28 @@ TEST_F(TraceToolInput, AWindowLongerThanADiagramShowsIsRefusedWithinAMemoryLimit
   }
 }
 
+// Decoding holds every cycle: a trace of the most lines, each a cycle of its
+// own (a status read), takes more than the reading's memory limit. The tool
+// says so in one line, as for a trace it cannot read, instead of aborting.
+TEST_F(TraceToolInput, ATraceTooLargeToDecodeWithinAMemoryLimitIsSaidInOneLine) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space: a memory limit means "
+                  "nothing under it";
+#endif
+  ASSERT_EQ(
+      Shell("yes '0 in 0379 87' | head -n 2097152 >reads.trace", folder.Path()).exitCode, 0);
+  const std::string limit = "ulimit -v 131072; ";
+  for (const std::string command : {"decode reads.trace", "wavejson --cycle 1 reads.trace"}) {
+    SCOPED_TRACE(command);
+    const ProgramResult result = Shell(limit + "\"$1\" " + command, folder.Path());
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.standardOutput, "");
+    EXPECT_EQ(result.standardError,
+              "quorvin-trace: reads.trace: not enough memory to decode it: a trace of this many "
+              "cycles needs more than this process may take\n");
+  }
+}
+
 // An output named as the trace it is made from, by its own name, through a
 // link or a second name, or as the file standard input reads, is refused
 // before anything is written: the trace stays as it was.

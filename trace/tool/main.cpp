@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <iostream>
+#include <new>
 #include <string>
 
 #include "DecimalOption.h"
@@ -14,6 +15,7 @@
 #include "OutputFile.h"
 #include "SpanOption.h"
 #include "TextCommands.h"
+#include "TraceInput.h"
 #include "WaveformCommands.h"
 #include "platform/StandardStreams.h"
 #include "text/Escaped.h"
@@ -127,27 +129,40 @@ int main(int argc, char** argv) {
     return printed == 0 && StandardOutputWrittenOrSay() ? kExitOk : kExitBadInput;
   }
 
-  if (decode->parsed()) {
-    return RunDecode(tracePath, decodeOptions);
-  }
-  if (check->parsed()) {
-    return RunCheck(tracePath, allowance);
-  }
-  if (vcd->parsed()) {
-    return RunVcd(tracePath, outputPath,
-                  pins ? trace::SignalView::Pins : trace::SignalView::Registers, savePath);
-  }
-  WindowRequest request;
-  if (linesOption->count() > 0) {
-    request = {WindowRequest::By::Lines, lines.first, lines.last};
-  } else if (cyclesOption->count() > 0) {
-    request = {WindowRequest::By::Cycles, cycles.first, cycles.last};
-  } else if (to < from) {
-    std::cerr << "quorvin-trace: the window ends (--to " << to << ") before it starts (--from "
-              << from << ")\n";
+  const auto runCommand = [&]() -> int {
+    if (decode->parsed()) {
+      return RunDecode(tracePath, decodeOptions);
+    }
+    if (check->parsed()) {
+      return RunCheck(tracePath, allowance);
+    }
+    if (vcd->parsed()) {
+      return RunVcd(tracePath, outputPath,
+                    pins ? trace::SignalView::Pins : trace::SignalView::Registers, savePath);
+    }
+    WindowRequest request;
+    if (linesOption->count() > 0) {
+      request = {WindowRequest::By::Lines, lines.first, lines.last};
+    } else if (cyclesOption->count() > 0) {
+      request = {WindowRequest::By::Cycles, cycles.first, cycles.last};
+    } else if (to < from) {
+      std::cerr << "quorvin-trace: the window ends (--to " << to << ") before it starts (--from "
+                << from << ")\n";
+      return kExitBadInput;
+    } else {
+      request = {WindowRequest::By::Time, from, to};
+    }
+    return RunWaveJson(tracePath, request, outputPath);
+  };
+  // Decoding holds every cycle of the trace: in a trace of the most lines,
+  // many times what reading it takes. Where the process may not have that
+  // much, the user is told so in one line, as for any trace it cannot read.
+  try {
+    return runCommand();
+  } catch (const std::bad_alloc&) {
+    std::cerr << "quorvin-trace: " << TraceName(tracePath)
+              << ": not enough memory to decode it: a trace of this many cycles needs more than "
+                 "this process may take\n";
     return kExitBadInput;
-  } else {
-    request = {WindowRequest::By::Time, from, to};
   }
-  return RunWaveJson(tracePath, request, outputPath);
 }
