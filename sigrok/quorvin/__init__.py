@@ -9,7 +9,7 @@ The PC shifts a 24-bit chip address out on data pin 3 (D1), clocked by pin 2 (D0
 
 The decoder shows the address bits and read-back samples, the address shifts, loads, read-back bytes and parallel bytes with their strobes, the chip bus cycles, and the JEDEC-style chip commands built from them.
 
-The channel ids are the signal names of `quorvin-trace vcd --pins`: on such a VCD each channel maps to the signal of its own name (pin2_d0=pin2_d0:...). Pin 16 (chip access) is optional.
+The channel ids are the signal names of `quorvin-trace vcd --pins`, whose VCD lists its signals in the decoder's channel order: it decodes with no channel map. An analyzer's own capture maps each channel to the analyzer's channel on its pin (pin2_d0=D0:pin3_d1=D1:...). Pin 16 (chip access) is optional.
 '''
 
 from .pd import Decoder

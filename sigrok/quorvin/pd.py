@@ -153,7 +153,7 @@ class Decoder(srd.Decoder):
         self.end_write_cycle(self.samplenum)
         if self.cycles_found == 0 and self.data_moved:
             text = ('no bus cycle found: is each channel mapped to its line? '
-                    'e.g. -P quorvin:pin2_d0=pin2_d0:pin3_d1=pin3_d1:...')
+                    'e.g. -P quorvin:pin2_d0=D0:pin3_d1=D1:... with the capture\'s own names')
             self.put_ann(0, self.samplenum, ANN_WARNING, (text, 'no bus cycle'))
             sys.stderr.write('quorvin: %s\n' % text)
 

@@ -242,7 +242,8 @@ TEST(HardwareCaptureChannels, ChannelsNotMappedAreNamedAsTheLikelyCause) {
   const ProgramResult result = DecodeByPosition(folder.Write("capture.vcd", cable.Vcd()));
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_NE(result.standardError.find("quorvin: no bus cycle found: is each channel mapped to "
-                                      "its line? e.g. -P quorvin:pin2_d0=pin2_d0"),
+                                      "its line? e.g. -P quorvin:pin2_d0=D0:pin3_d1=D1:... with the capture's "
+                                      "own names"),
             std::string::npos)
       << result.standardError;
   EXPECT_NE(result.standardOutput.find("quorvin-1: no bus cycle found"), std::string::npos);
