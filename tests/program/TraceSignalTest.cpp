@@ -95,7 +95,13 @@ TEST_P(TraceOnSignal, HoldsEveryAccessMadeAndTheSignalStillEndsTheRun) {
 
     const std::string text = ReadFile(staged.TracePath());
     ASSERT_FALSE(text.empty());
-    EXPECT_EQ(text.back(), '\n') << "a line was cut";
+    // The kernel ends a write between two pages of the file when a signal
+    // is to end the process: a line whose write crosses a page's end (4 KiB)
+    // may then be cut there, as a full disk cuts one, and is read as the cut
+    // last line it is. A cut anywhere else is a fault of the writer.
+    constexpr std::size_t kPage = 4096;
+    EXPECT_TRUE(text.back() == '\n' || text.size() % kPage == 0)
+        << "a line was cut at byte " << text.size();
     const std::vector<TracedAccess> trace = ReadStartOfACompleteRun(staged.TracePath());
     for (const std::string& name : NamesIn(staged.Folder().Path())) {
       EXPECT_NE(name.front(), '.') << "left behind: " << name;
