@@ -2,21 +2,20 @@
 
 #include "DecimalOption.h"
 
-#include <charconv>
-#include <system_error>
+#include <optional>
+
+#include "text/Digits.h"
 
 std::string ReadDecimal(const std::string& text, std::int64_t lowest, std::int64_t highest,
                         std::int64_t& value) {
-  std::int64_t read = 0;
-  const char* const end = text.data() + text.size();
-  const bool digitsAlone =
-      !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
-  if (!digitsAlone || std::from_chars(text.data(), end, read).ec != std::errc() || read < lowest ||
-      read > highest) {
+  // Every bound the tool's options set lies at or above 0: digits alone.
+  const std::optional<std::uint64_t> read =
+      text::ReadNumber(text, 10, static_cast<std::uint64_t>(highest));
+  if (!read || static_cast<std::int64_t>(*read) < lowest) {
     return "Value " + text + " not in range " + std::to_string(lowest) + " to " +
            std::to_string(highest);
   }
-  value = read;
+  value = static_cast<std::int64_t>(*read);
   return {};
 }
 
